@@ -1,0 +1,14 @@
+// Shift-JIS (code page 932) to and from UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vardel {
+
+// Bytes that do not form a character of the source encoding become U+FFFD
+// (to UTF-8) or "?" (to Shift-JIS); nothing is ever dropped silently.
+std::string SjisToUtf8(std::string_view sjis);
+std::string Utf8ToSjis(std::string_view utf8);
+
+}  // namespace vardel

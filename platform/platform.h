@@ -1,0 +1,241 @@
+// The platform: everything the scenario player and the archive reader call
+// on the layer that owns the window, drawing, text, input, timing, sound and
+// files. The names are the ones the player's code was written against; the
+// Windows calls at the bottom are provided in our own form.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Entry. The platform's program start calls it once; the player defines it.
+int WinMain(void* instance, void* previousInstance, char* commandLine, int showState);
+
+// ---------------------------------------------------------------------------
+// Start-up settings (before PlatformStart), start and shut-down.
+int SetWindowIconResource(int resourceId);
+int EnablePlatformLog(int on);
+int SetKeyboardBypassFlag(int flag);
+int EnableDirectInput(int on);
+int ChangeWindowMode(int windowed);
+
+// 0 when window, drawing, input, sound and fonts are ready; -1 when not.
+int PlatformStart();
+// Closes the window and releases everything; a second call does nothing.
+int PlatformShutdown();
+// Pumps window messages: 0 while the window is open, -1 once it was closed or
+// the platform shut down. Does not return while the window is inactive.
+int ProcessMessage();
+// Replaces the window's caption at once (Shift-JIS).
+int SetWindowCaption(const char* text);
+
+// ---------------------------------------------------------------------------
+// Drawing. The screens are 640 x 480 pixels of 32 bits.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+constexpr int kBackScreen = -2;
+constexpr int kFrontScreen = -4;
+
+using Colour = std::uint32_t;  // 0x00RRGGBB
+
+int SelectDrawTarget(int target);  // kBackScreen or kFrontScreen
+int ClearFrame();                  // the current target becomes black
+int PresentFrame();                // back shown after the next vertical blank; back keeps its content
+int SetBlend(int mode, int param); // mode 0 opaque; mode 1 alpha, param clamped to 0..255
+Colour MakeColour(int red, int green, int blue);
+int DrawImageAt(int x, int y, int image, int transparent);
+int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent);
+int DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled);
+
+// ---------------------------------------------------------------------------
+// Images. Handles are ints; -1 is a failed load and draws nothing.
+int LoadImageFile(const char* path, int unused);
+int LoadImageTiles(const char* path, int count, int across, int down, int width, int height,
+                   int* handles, int unused);
+int ReleaseImage(int image, int unused);
+
+// ---------------------------------------------------------------------------
+// Text, in the default font, Shift-JIS in.
+int SetTextSize(int size);
+int SetTextRendering(int mode);   // 2: anti-aliased
+int SetTextWeight(int thickness);
+int DrawTextAt(int x, int y, const char* text, Colour colour, Colour edgeColour);
+int DrawTextFormatted(int x, int y, Colour colour, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// ---------------------------------------------------------------------------
+// Input and time. Keys are indexed by DirectInput key code.
+constexpr int kKeyReturn = 28;
+constexpr int kKeyLeftCtrl = 29;
+constexpr int kKeySpace = 57;
+constexpr int kKeyRightCtrl = 157;
+constexpr int kKeyUp = 200;
+constexpr int kKeyDown = 208;
+
+constexpr int kMouseLeft = 1;
+constexpr int kMouseRight = 2;
+constexpr int kMouseMiddle = 4;
+
+constexpr int kInputKeys = 1;
+constexpr int kInputPads = 2;
+constexpr int kInputMouse = 4;
+
+int ReadAllKeys(char keys[256]);          // 1 down, 0 up; returns 0
+int IsKeyDown(int code);                  // the live keyboard
+int ReadMouseButtons();                   // kMouseLeft | kMouseRight | kMouseMiddle
+int ReadPointerPosition(int* x, int* y);  // client pixels; outside values when outside
+int MovePointerTo(int x, int y);          // clamped to 0..640, 0..480
+int AnyInputActive(int kinds);
+int WaitForNewPress();
+int WaitMilliseconds(int milliseconds);
+int CurrentMilliseconds(int unused);
+
+struct LocalDateTime {
+  int year, month, day, hour, minute, second;
+};
+int ReadLocalDateTime(LocalDateTime* now);
+
+// ---------------------------------------------------------------------------
+// Sound. Play type 0 waits for the end (or a closed window), 1 returns at once,
+// 3 loops (music).
+constexpr int kPlayWait = 0;
+constexpr int kPlayBackground = 1;
+constexpr int kPlayLoop = 3;
+
+int LoadSoundEffect(const char* path, int buffers, int unused);
+int PlaySoundEffect(int sound, int playType, int restart);
+int PlayMusicFile(const char* path, int playType);
+int StopMusicPlayback();
+int PlaySoundFileDirect(const char* path, int playType);
+
+// ---------------------------------------------------------------------------
+// Windows, in our own form.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// A modal box without an owner window; returns IDOK, IDYES or IDNO.
+int MessageBoxA(void* owner, const char* text, const char* caption, unsigned style);
+// The working directory as a Windows path on drive Z: in Shift-JIS
+// (/home/a/game is Z:\home\a\game). Returns the length written, or the size
+// needed when the buffer is too small.
+unsigned GetCurrentDirectoryA(unsigned length, char* buffer);
+int SetCurrentDirectoryA(const char* path);  // non-zero on success
+int lstrlenA(const char* text);
+void Sleep(unsigned milliseconds);
+[[noreturn]] void ExitProcess(unsigned status);
+
+// Text-mode streams for scripts and saves, by path relative to the working
+// directory. "r": every CR is dropped and a byte 0x1A ends the file.
+// "w": each LF is written as CR LF; the file is written beside its final
+// name and replaces it only when CloseTextStream succeeds, so a failed write
+// leaves the old file as it was.
+struct TextStream;
+TextStream* OpenTextStream(const char* path, const char* mode);  // nullptr on failure
+int ReadTextByte(TextStream* stream);                             // 0..255, or -1 at the end
+int WriteTextByte(TextStream* stream, int byte);                  // 0, or -1 on failure
+int CloseTextStream(TextStream* stream);                          // 0, or -1 when anything failed
+
+// ---------------------------------------------------------------------------
+// The file layer. Every resource is opened and read through FileFunctionTable.
+using FileHandle = std::uintptr_t;  // 0: the open failed
+using FindHandle = std::intptr_t;   // -1: nothing found
+
+struct FileDateRecord {
+  int year, month, day, hour, minute, second;  // local time
+};
+
+struct FileInfoRecord {
+  char name[260];
+  std::uint32_t directory;
+  std::uint32_t sizeLow;
+  std::uint32_t sizeHigh;
+  FileDateRecord creation;
+  FileDateRecord lastWrite;
+};
+
+struct FileFunctionTable {
+  FileHandle (*open)(const char* path, int cacheFlag, int unused, int asyncFlag);
+  int (*close)(FileHandle file);
+  std::int64_t (*tell)(FileHandle file);
+  int (*seek)(FileHandle file, std::int64_t offset, int origin);  // 0 start, 1 current, 2 end
+  std::int64_t (*read)(void* buffer, std::size_t blockSize, std::size_t blockCount, FileHandle file);
+  int (*atEnd)(FileHandle file);
+  int (*idle)(FileHandle file);
+  int (*setDir)(const char* path);
+  int (*getDir)(char* buffer);
+  FindHandle (*findFirst)(const char* path, FileInfoRecord* info);
+  int (*findNext)(FindHandle find, FileInfoRecord* info);
+  int (*findClose)(FindHandle find);
+};
+
+// The operations in use; the plain-file set until the archive set is installed.
+FileFunctionTable& ActiveFileFunctions();
+void InstallFileFunctions(const FileFunctionTable& table);
+const FileFunctionTable& PlainFileFunctions();
+
+// The plain file layer: loose files of the file system, by Windows-form or
+// relative paths (drive letter, backslashes, Shift-JIS names, any ASCII case).
+struct PlainFile;
+PlainFile* PlainFileOpen(const char* path, int cacheFlag, int blockRead, int asyncFlag);
+int PlainFileClose(PlainFile* file);
+std::int64_t PlainFileTell(PlainFile* file);
+int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);
+// Whole blocks only: a block that does not fit before the end is not read,
+// sets the end flag and is not counted.
+std::size_t PlainFileRead(void* buffer, std::size_t blockSize, std::size_t blockCount, PlainFile* file);
+int PlainFileAtEnd(PlainFile* file);  // -1 once a read found the end, else 0
+int PlainFileIdle(PlainFile* file);   // 1 when no read is pending
+FindHandle PlainFileFindFirst(const char* path, FileInfoRecord* info);
+int PlainFileFindNext(FindHandle find, FileInfoRecord* info);
+int PlainFileFindClose(FindHandle find);
+int ConvertFileTimeToDate(std::uint64_t fileTime, FileDateRecord* date);  // FILETIME (UTC) to local
+
+void* AllocateMemory(std::size_t size, const char* sourceName, int line);  // uncleared, or nullptr
+int FreeMemory(void* block);
+int WriteLog(const char* text);  // nothing is written while the log is off
+
+// ---------------------------------------------------------------------------
+// The image loader.
+struct LoaderStream {
+  FileHandle file;
+  std::int64_t (*tell)(FileHandle file);
+  int (*seek)(FileHandle file, std::int64_t offset, int origin);
+  std::int64_t (*read)(void* buffer, std::size_t blockSize, std::size_t blockCount, FileHandle file);
+  int (*atEnd)(FileHandle file);
+  int (*idle)(FileHandle file);
+  int (*close)(FileHandle file);
+};
+
+struct ColourFormat {
+  int bitsPerPixel, bytesPerPixel;
+  int redBits, redShift;
+  std::uint32_t redMask;
+  int greenBits, greenShift;
+  std::uint32_t greenMask;
+  int blueBits, blueShift;
+  std::uint32_t blueMask;
+  int alphaBits, alphaShift;
+  std::uint32_t alphaMask;
+};
+
+// A decoded image; the pixel buffer comes from AllocateMemory and belongs to
+// the caller.
+struct GraphImage {
+  void* pixels;
+  int width, height, pitch;
+  ColourFormat format;
+};
+
+// 0 decoded, -1 not this format or damaged. Reads only through the stream.
+using ImageDecoder = int (*)(LoaderStream* stream, GraphImage* image);
+constexpr int kImageDecoderCount = 6;  // BMP, JPEG, PNG, BGRA, TGA, DDS
+extern ImageDecoder ImageLoaderTable[kImageDecoderCount];
+
+// Tries each decoder of the table in order on the stream rewound to its start.
+int LoadImageFromStream(LoaderStream* stream, GraphImage* image);
+int SetTrueColourFormat(GraphImage* image);  // 24-bit RGB, no alpha
