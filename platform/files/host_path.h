@@ -1,0 +1,27 @@
+// Paths as the game names them (Windows form or relative, Shift-JIS) and the
+// file system's own paths (UTF-8, slashes).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vardel {
+
+struct GamePath {
+  bool absolute = false;                // a drive letter or a leading separator: from the root
+  std::vector<std::string> components;  // UTF-8, empty components left out
+};
+
+// A drive letter stands for the root, a backslash for a slash.
+GamePath ParseGamePath(std::string_view sjisPath);
+
+// Each component that exists as written is kept; one that does not is
+// matched against its folder's entries without regard to ASCII case; one that
+// matches nothing stays as written, so the result also names a file that is
+// yet to be created. A relative path stays relative to the working directory.
+std::string ResolveHostPath(const GamePath& path);
+
+inline std::string HostPath(std::string_view sjisPath) { return ResolveHostPath(ParseGamePath(sjisPath)); }
+
+}  // namespace vardel

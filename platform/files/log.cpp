@@ -1,0 +1,28 @@
+// The platform's log: "Log.txt" in the working directory, off by default.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "platform/files/host_file.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::atomic<bool> logOn{false};
+std::mutex logWrite;
+
+}  // namespace
+
+int EnablePlatformLog(int on) {
+  logOn = on != 0;
+  return 0;
+}
+
+int WriteLog(const char* text) {
+  if (!logOn || text == nullptr) return 0;
+  std::lock_guard lock(logWrite);
+  vardel::UniqueFile log(std::fopen("Log.txt", "ab"));
+  if (!log || std::fwrite(text, 1, std::strlen(text), log.get()) != std::strlen(text)) return -1;
+  return 0;
+}

@@ -1,0 +1,119 @@
+// Listings of the file system's folders, with the names in Shift-JIS.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/encoding.h"
+#include "platform/files/host_path.h"
+#include "platform/files/name_pattern.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct PlainListing {
+  std::vector<FileInfoRecord> entries;
+  std::size_t next = 0;
+};
+
+constexpr std::int64_t kFileTimeTicksPerSecond = 10'000'000;
+constexpr std::int64_t kFileTimeSecondsBeforeUnix = 11'644'473'600;  // 1601-01-01 to 1970-01-01
+
+FileDateRecord LocalDate(std::int64_t unixSeconds) {
+  const std::time_t seconds = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (localtime_r(&seconds, &local) == nullptr) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+// Cut to the record's 259 bytes without splitting a double-byte character.
+void SetName(FileInfoRecord& info, std::string_view sjisName) {
+  std::size_t length = 0;
+  while (length < sjisName.size()) {
+    const std::size_t next = length + (vardel::IsSjisLeadByte(static_cast<unsigned char>(sjisName[length])) ? 2 : 1);
+    if (next >= sizeof info.name) break;
+    length = next;
+  }
+  std::memcpy(info.name, sjisName.data(), length);
+  info.name[length] = '\0';
+}
+
+bool Describe(const std::string& hostPath, std::string_view sjisName, FileInfoRecord& info) {
+  struct statx status;
+  if (statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return false;
+  info = {};
+  SetName(info, sjisName);
+  info.directory = S_ISDIR(status.stx_mode) ? 1 : 0;
+  info.sizeLow = static_cast<std::uint32_t>(status.stx_size);
+  info.sizeHigh = static_cast<std::uint32_t>(status.stx_size >> 32);
+  info.lastWrite = LocalDate(status.stx_mtime.tv_sec);
+  const bool knowsBirth = (status.stx_mask & STATX_BTIME) != 0;
+  info.creation = LocalDate(knowsBirth ? status.stx_btime.tv_sec : status.stx_mtime.tv_sec);
+  return true;
+}
+
+std::string FolderPath(vardel::GamePath path) {
+  path.components.pop_back();
+  const std::string folder = vardel::ResolveHostPath(path);
+  return folder.empty() ? "." : folder;
+}
+
+// The entries of the path's folder whose names match its last component.
+std::vector<FileInfoRecord> MatchingEntries(const char* path) {
+  const vardel::GamePath gamePath = vardel::ParseGamePath(path);
+  if (gamePath.components.empty()) return {};
+  const std::string pattern = vardel::Utf8ToSjis(gamePath.components.back());
+  const std::string folder = FolderPath(gamePath);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  if (!dir) return {};
+  std::vector<FileInfoRecord> entries;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string sjisName = vardel::Utf8ToSjis(entry->d_name);
+    FileInfoRecord info;
+    if (vardel::MatchesPattern(sjisName, pattern) && Describe(folder + "/" + entry->d_name, sjisName, info)) {
+      entries.push_back(info);
+    }
+  }
+  std::ranges::sort(entries, {}, [](const FileInfoRecord& info) { return std::string_view(info.name); });
+  return entries;
+}
+
+PlainListing* AsListing(FindHandle find) { return reinterpret_cast<PlainListing*>(find); }
+
+}  // namespace
+
+FindHandle PlainFileFindFirst(const char* path, FileInfoRecord* info) {
+  if (path == nullptr) return -1;
+  auto listing = std::make_unique<PlainListing>();
+  listing->entries = MatchingEntries(path);
+  if (listing->entries.empty()) return -1;
+  const FindHandle find = reinterpret_cast<FindHandle>(listing.release());
+  PlainFileFindNext(find, info);
+  return find;
+}
+
+int PlainFileFindNext(FindHandle find, FileInfoRecord* info) {
+  PlainListing* listing = AsListing(find);
+  if (find == -1 || listing->next == listing->entries.size()) return -1;
+  if (info != nullptr) *info = listing->entries[listing->next];
+  ++listing->next;
+  return 0;
+}
+
+int PlainFileFindClose(FindHandle find) {
+  if (find == -1) return -1;
+  delete AsListing(find);
+  return 0;
+}
+
+int ConvertFileTimeToDate(std::uint64_t fileTime, FileDateRecord* date) {
+  if (date == nullptr) return -1;
+  *date = LocalDate(static_cast<std::int64_t>(fileTime / kFileTimeTicksPerSecond) - kFileTimeSecondsBeforeUnix);
+  return 0;
+}

@@ -1,0 +1,44 @@
+#include "platform/graphics/image_table.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+#include "platform/platform.h"
+
+namespace vardel::graphics {
+namespace {
+
+std::unordered_map<int, Image> images;
+int nextHandle = 1;
+
+}  // namespace
+
+int AddImage(Image image) {
+  if (nextHandle == INT_MAX) return -1;
+  int handle = nextHandle++;
+  images.emplace(handle, std::move(image));
+  return handle;
+}
+
+const Image* FindImage(int handle) {
+  auto found = images.find(handle);
+  return found == images.end() ? nullptr : &found->second;
+}
+
+void ReleaseAllImages() { images.clear(); }
+
+Image CutImage(const Image& image, int x, int y, int width, int height) {
+  Image part{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)};
+  for (int row = 0; row < height; ++row) {
+    auto from = image.pixels.begin() + std::size_t(y + row) * image.width + x;
+    std::copy_n(from, width, part.pixels.begin() + std::size_t(row) * width);
+  }
+  return part;
+}
+
+}  // namespace vardel::graphics
+
+int ReleaseImage(int image, int) {
+  return vardel::graphics::images.erase(image) ? 0 : -1;
+}

@@ -1,0 +1,28 @@
+// The images behind the handles that LoadImageFile and LoadImageTiles give out.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vardel::graphics {
+
+// Pixels 0xAARRGGBB, row after row, with straight alpha. Wherever the colour
+// is pure black the alpha is 0: black is the transparent colour of drawing
+// with transparency.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// A new handle for the image; handle values only grow, so a released value
+// never comes back. -1 once the values are used up.
+int AddImage(Image image);
+// nullptr for -1, released and unknown handles.
+const Image* FindImage(int handle);
+void ReleaseAllImages();
+
+// The part of an image from (x, y) of that size, which must lie inside it.
+Image CutImage(const Image& image, int x, int y, int width, int height);
+
+}  // namespace vardel::graphics

@@ -1,0 +1,109 @@
+// Game paths (Windows form or relative, Shift-JIS) on the file system, and
+// the working directory in Windows form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/encoding.h"
+#include "platform/files/host_path.h"
+#include "platform/platform.h"
+#include "tests/platform/files_test_folder.h"
+
+namespace vardel {
+namespace {
+
+// The Windows form of a file-system path, letters upper-cased, as the
+// archive lookup hands paths on.
+std::string UpperWindowsForm(const std::filesystem::path& path) {
+  std::string form = "Z:" + Utf8ToSjis(path.string());
+  std::ranges::replace(form, '/', '\\');
+  std::ranges::transform(form, form.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+  return form;
+}
+
+class GamePathTest : public ::testing::Test {
+ protected:
+  GamePathTest() {
+    for (const char* file : {"system/bg01.jpg", "Music/Theme.ogg", "日本語/ファイル.txt", "表/a.txt",
+                             "twins/Name.txt", "twins/name.txt"}) {
+      folder.write(file, "x");
+    }
+  }
+  TestFolder folder;
+};
+
+TEST_F(GamePathTest, RelativePathsFindTheirFilesWhateverTheCase) {
+  struct Case {
+    const char* gamePath;  // UTF-8 here, Shift-JIS when passed
+    const char* hostPath;
+  };
+  const Case cases[] = {
+      {"system\\bg01.jpg", "system/bg01.jpg"},
+      {"System\\BG01.JPG", "system/bg01.jpg"},
+      {"SYSTEM/Bg01.Jpg", "system/bg01.jpg"},
+      {"system\\\\.\\bg01.jpg", "system/./bg01.jpg"},
+      {"music\\theme.OGG", "Music/Theme.ogg"},
+      {"日本語\\ファイル.TXT", "日本語/ファイル.txt"},
+      {"表\\A.TXT", "表/a.txt"},  // the second byte of 表 is a backslash
+      {"twins\\name.txt", "twins/name.txt"},
+      {"twins\\Name.txt", "twins/Name.txt"},
+      {"twins\\NAME.TXT", "twins/Name.txt"},
+      // Names to be created keep the case they are written in.
+      {"SYSTEM\\New.sv", "system/New.sv"},
+      {"nowhere\\x", "nowhere/x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostPath(Utf8ToSjis(c.gamePath)), c.hostPath) << c.gamePath;
+  }
+}
+
+TEST_F(GamePathTest, DriveLettersAndLeadingSeparatorsStandForTheRoot) {
+  const std::string file = (folder.path() / "system/bg01.jpg").string();
+  EXPECT_EQ(HostPath(UpperWindowsForm(folder.path() / "SYSTEM/BG01.JPG")), file);
+  std::string otherDrive = UpperWindowsForm(folder.path() / "system/bg01.jpg");
+  otherDrive[0] = 'c';
+  EXPECT_EQ(HostPath(otherDrive), file);
+  EXPECT_EQ(HostPath(otherDrive.substr(2)), file);
+  EXPECT_EQ(HostPath("Z:"), "/");
+  EXPECT_EQ(HostPath("Z:\\"), "/");
+}
+
+TEST_F(GamePathTest, WorkingDirectoryReadsAsAWindowsPathOnDriveZ) {
+  std::string expected = "Z:" + folder.path().string();
+  std::ranges::replace(expected, '/', '\\');
+  char buffer[4096];
+  ASSERT_EQ(GetCurrentDirectoryA(sizeof buffer, buffer), expected.size());
+  EXPECT_EQ(std::string(buffer), expected);
+
+  char small[4] = "abc";
+  EXPECT_EQ(GetCurrentDirectoryA(sizeof small, small), expected.size() + 1);
+  EXPECT_STREQ(small, "abc");
+}
+
+TEST_F(GamePathTest, SetCurrentDirectoryTakesGamePaths) {
+  char start[4096];
+  GetCurrentDirectoryA(sizeof start, start);
+
+  ASSERT_NE(SetCurrentDirectoryA(Utf8ToSjis("日本語").c_str()), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "日本語");
+  char inside[4096];
+  GetCurrentDirectoryA(sizeof inside, inside);
+  EXPECT_EQ(std::string(inside), std::string(start) + "\\" + Utf8ToSjis("日本語"));
+
+  ASSERT_NE(SetCurrentDirectoryA(UpperWindowsForm(folder.path() / "music").c_str()), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "Music");
+  EXPECT_EQ(SetCurrentDirectoryA("missing"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path() / "Music");
+
+  // The file table's folder slots: what get gives, set takes back.
+  const FileFunctionTable& files = PlainFileFunctions();
+  EXPECT_EQ(files.setDir(start), 0);
+  char saved[256];
+  EXPECT_EQ(files.getDir(saved), 0);
+  EXPECT_EQ(files.setDir(saved), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+}  // namespace
+}  // namespace vardel
