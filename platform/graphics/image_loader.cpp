@@ -1,11 +1,11 @@
+#include "archive/archive.h"
 #include "platform/graphics/decoders.h"
 #include "platform/platform.h"
 
 using namespace vardel::graphics;
 
-// The raw BGRA slot stays empty until the archive reader installs its decoder.
 ImageDecoder ImageLoaderTable[kImageDecoderCount] = {
-    DecodeBmpImage, DecodeJpegImage, DecodePngImage, nullptr, DecodeTgaImage, DecodeDdsImage,
+    DecodeBmpImage, DecodeJpegImage, DecodePngImage, DecodeBgraImage, DecodeTgaImage, DecodeDdsImage,
 };
 
 int LoadImageFromStream(LoaderStream* stream, GraphImage* image) {

@@ -1,0 +1,6 @@
+#include "archive/archive_state.h"
+
+ArchiveModuleState& ArchiveState() {
+  static ArchiveModuleState state{};
+  return state;
+}

@@ -1,0 +1,27 @@
+// The archive scramble: every byte of an archive file is stored XORed with
+// the byte of its 12-byte key at (absolute file offset mod 12).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t kArchiveKeySize = 12;
+using ArchiveKey = std::array<std::uint8_t, kArchiveKeySize>;
+
+// The key derived from a key string of 1 to 15 bytes, or from the fill byte
+// when `keyString` is null.
+void DeriveArchiveKey(const char* keyString, ArchiveKey* key);
+ArchiveKey FallbackArchiveKey();
+
+// XORs `length` bytes whose first byte stands at absolute file offset
+// `offset`; the same call scrambles and unscrambles.
+void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, const ArchiveKey& key);
+
+struct PlainFile;
+
+// Reads `size` bytes at the archive file's current position, waits for the
+// file's reader and unscrambles them by their absolute offsets. 0 when all
+// `size` bytes came; -1 when fewer did, and the destination is then not to
+// be used.
+int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key);
