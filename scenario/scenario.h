@@ -16,11 +16,19 @@ void ExecuteCommand(int (&endingFlags)[kEndingFlags], ScriptStore& store, Screen
 int SplitCommandFields(const char* line, char* fields, int count, int size);
 // Leading blanks, an optional sign, then decimal digits.
 int ParseDecimal(const char* text);
+// Copies a Shift-JIS text into a field of `size` bytes, cut to fit.
+void CopyTextToField(char* field, int size, const char* text);
 
 // Scene drawing.
 void DrawScene(int red, int green, int blue, int fillOn, int overlayOn, int overlayAlpha,
                const LayerSlot (&layers)[kLayers], const ActorSlot (&actors)[kActors]);
+// DrawScene with the current records.
+void DrawCurrentScene();
 void DrawMessageWindow(int panel, const int (&buttons)[6]);
+// DrawMessageWindow with the panel and buttons of the fixed resources.
+void DrawGameMessageWindow();
+// The message window's button under the pointer: 0 none, 1 save, 2 load, 3 history.
+int WindowButtonAt(int x, int y);
 void DrawPageIcon(const int (&frames)[4]);
 void FadeToImage(char which);
 void DrawMessageText(const char* text, NameBox nameBox, int& done);
@@ -28,6 +36,14 @@ void DrawMessageText(const char* text, NameBox nameBox, int& done);
 // Main loop.
 void RunMainLoop();
 void ReturnToTitle();  // fade to black, reset, reload "setup.txt", title screen
+// ExecuteCommand on the line at the line index, with the global records.
+void ExecuteCurrentCommand();
+// The system menu, again and again until it says back to the title or back
+// to where it was opened from (or the window closed).
+void RunSystemMenuUntilDone();
+void ReplayScene();             // the resume replay after a slot load
+void RunTextLineWait();
+void ShakeActor(const char* line);  // "@sh,n"
 
 // Screens.
 void RunTitleScreen();

@@ -1,0 +1,135 @@
+// The choice screen: the options of an "@s" line on a panel over the scene,
+// the message window and the text that led up to the choice.
+#include "platform/platform.h"
+#include "scenario/scenario.h"
+#include "scenario/screen_frame.h"
+
+namespace {
+
+constexpr int kMaxOptions = 4;
+constexpr int kOptionBytes = 64;
+constexpr int kOptionsTop = 100;
+
+enum class ChoiceOutcome { kTaken, kCancelled, kSlotLoaded };
+
+// The message window's buttons, as WindowButtonAt names them.
+enum WindowButton { kNoWindowButton = 0, kSaveButton = 1, kLoadButton = 2, kHistoryButton = 3 };
+
+struct ChoiceState {
+  char fields[kMaxOptions + 1][kOptionBytes];  // the command word, then options 1 to 4
+  int optionCount;
+  int selection;     // 0 none, else the option under the pointer
+  int backdropDone;  // the done flag of the text behind the options
+  int backdropLine;
+  ChoiceOutcome outcome;
+};
+
+ChoiceState sChoice;
+
+ListGeometry OptionRows() {
+  return MakeRowList(kOptionsTop, sChoice.optionCount);
+}
+
+void DrawChoice() {
+  DrawGameMessageWindow();
+  DrawMessageText(StoreLineText(sChoice.backdropLine), gNameBox, sChoice.backdropDone);
+  SetBlend(1, 140);
+  DrawImageStretched(110, 90, 530, 34 * sChoice.optionCount + 110, gResources.choicePanel, 0);
+  ReadPointerPosition(&gPointer.x, &gPointer.y);
+  sChoice.selection = FollowPointerInList(OptionRows(), sChoice.selection);
+  SetBlend(1, 255);
+  for (int option = 1; option <= sChoice.optionCount; ++option) {
+    DrawShadowedText(120, 34 * option + 66, sChoice.fields[option]);
+  }
+}
+
+// The save, load or history screen of a message window button. After a
+// slot was loaded the choice ends; otherwise it goes on, ignoring the press
+// that closed that screen.
+FrameStep OpenWindowButtonScreen(int button) {
+  PlayEffect(kEffectEnter2);
+  if (button == kSaveButton) RunSaveScreen();
+  if (button == kLoadButton) RunLoadScreen();
+  if (button == kHistoryButton) RunHistoryScreen();
+  gInputLatch = 1;
+  if (button == kLoadButton && gResume.resumePending == 1) {
+    sChoice.outcome = ChoiceOutcome::kSlotLoaded;
+    return FrameStep::kLeave;
+  }
+  return FrameStep::kNextFrame;
+}
+
+// A left click on a window button, whatever the latch holds.
+FrameStep ClickWindowButton() {
+  if (ReadMouseButtons() != kMouseLeft) return FrameStep::kGoOn;
+  ReadPointerPosition(&gPointer.x, &gPointer.y);
+  const int button = WindowButtonAt(gPointer.x, gPointer.y);
+  return button == kNoWindowButton ? FrameStep::kGoOn : OpenWindowButtonScreen(button);
+}
+
+bool ChoiceConfirmPressed(bool returnDown, bool leftAlone) {
+  return returnDown || (leftAlone && sChoice.selection > 0);
+}
+
+// Return over a window button opens its screen, as in the text-line wait;
+// anywhere else it takes the option under the pointer, or option 1.
+FrameStep ConfirmChoice() {
+  const int button = WindowButtonAt(gPointer.x, gPointer.y);
+  if (button == kNoWindowButton) {
+    PlayEffect(kEffectEnter2);
+    return FrameStep::kLeave;
+  }
+  const FrameStep step = OpenWindowButtonScreen(button);
+  return step == FrameStep::kLeave ? FrameStep::kLeave : FrameStep::kGoOn;
+}
+
+void CancelChoice() {
+  gStateCode = kStateChoiceCancelled;
+  sChoice.outcome = ChoiceOutcome::kCancelled;
+}
+
+// The rows follow the number of options.
+ScreenRules ChoiceRules() {
+  return {
+      .draw = DrawChoice,
+      .beforeKeys = ClickWindowButton,
+      .confirmPressed = ChoiceConfirmPressed,
+      .confirm = ConfirmChoice,
+      .cancel = CancelChoice,
+      .rows = OptionRows(),
+  };
+}
+
+// The line after the first label line "@1" to "@4" of the chosen option
+// from the choice line on. Without such a line the game goes on after the
+// choice line.
+void TakeBranch() {
+  const int selection = sChoice.selection;
+  const char digit = selection >= 1 && selection <= kMaxOptions ? static_cast<char>('0' + selection) : '1';
+  for (int line = gScript.lineIndex; line < kScriptLines; ++line) {
+    if (gScript.lines[line][0] == '@' && gScript.lines[line][1] == digit) {
+      gScript.lineIndex = line + 1;
+      return;
+    }
+  }
+  ++gScript.lineIndex;
+}
+
+}  // namespace
+
+void RunChoiceScreen() {
+  sChoice.optionCount =
+      SplitCommandFields(gScript.lines[gScript.lineIndex], &sChoice.fields[0][0], kMaxOptions + 1, kOptionBytes);
+  sChoice.selection = 0;
+  sChoice.backdropDone = -1;
+  sChoice.backdropLine = ChoiceBackdropLine();
+  sChoice.outcome = ChoiceOutcome::kTaken;
+  if (RunScreenFrames(ChoiceRules())) {
+    gStateCode = kStateChoiceEnded;
+    PlatformShutdown();
+    return;
+  }
+  if (sChoice.outcome == ChoiceOutcome::kCancelled) return;
+  if (sChoice.outcome == ChoiceOutcome::kTaken) TakeBranch();
+  gStateCode = kStateChoiceEnded;
+}
