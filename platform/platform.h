@@ -133,7 +133,8 @@ void Sleep(unsigned milliseconds);
 // directory. "r": every CR is dropped and a byte 0x1A ends the file.
 // "w": each LF is written as CR LF; the file is written beside its final
 // name and replaces it only when CloseTextStream succeeds, so a failed write
-// leaves the old file as it was.
+// leaves the old file as it was; a file without write permission is never
+// replaced (the open fails).
 struct TextStream;
 TextStream* OpenTextStream(const char* path, const char* mode);  // nullptr on failure
 int ReadTextByte(TextStream* stream);                             // 0..255, or -1 at the end

@@ -2,6 +2,7 @@
 // at a byte 0x1A; writing turns each LF into CR LF and replaces the file
 // only once everything was written and flushed to the disk.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -40,12 +41,24 @@ int CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPa
   return -1;
 }
 
+// A file that exists keeps its permissions; one marked read-only (no write
+// permission for anyone) is not replaced, whoever runs the player.
+bool MayReplace(const std::string& finalPath, mode_t& permissions) {
+  struct stat status;
+  if (stat(finalPath.c_str(), &status) != 0) return errno == ENOENT;
+  permissions = status.st_mode & 07777;
+  return (permissions & 0222) != 0;
+}
+
 TextStream* OpenForWriting(const char* path) {
   auto stream = std::make_unique<TextStream>();
   stream->writing = true;
   stream->finalPath = vardel::HostPath(path);
+  mode_t permissions = 0;
+  if (!MayReplace(stream->finalPath, permissions)) return nullptr;
   const int descriptor = CreateTemporaryBeside(stream->finalPath, stream->temporaryPath);
   if (descriptor < 0) return nullptr;
+  if (permissions != 0) fchmod(descriptor, permissions);
   stream->file.reset(fdopen(descriptor, "wb"));
   if (!stream->file) {
     close(descriptor);

@@ -114,6 +114,20 @@ TEST_F(TextStreamTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "system/folder.sv"));
 }
 
+TEST_F(TextStreamTest, AReadOnlyFileIsNotReplacedAndOthersKeepTheirPermissions) {
+  folder.write("system/save1.sv", "old");
+  const auto file = folder.path() / "system/save1.sv";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  EXPECT_EQ(OpenTextStream("system/save1.sv", "w"), nullptr);
+  EXPECT_EQ(folder.read("system/save1.sv"), "old");
+  ExpectOnlyFile("save1.sv");
+
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(WriteAll("system/save1.sv", "new"), 0);
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(TextStreamTest, RefusesMissingFilesFoldersAndModes) {
   folder.write("system/file.txt", "x");
   EXPECT_EQ(OpenTextStream("system/missing.txt", "r"), nullptr);
