@@ -25,13 +25,13 @@ enum class EventKind { MessageBox, Effect, Sound, Music, MusicStop, Caption, Exi
 
 struct PlatformEvent {
   EventKind kind;
-  std::string text;     // message box text, caption text
-  std::string caption;  // message box caption
-  std::string answer;   // message box: "ok", "yes" or "no"
-  bool answered = true; // message box: false when no answer was given
-  std::string path;     // effect, sound, music
-  int type = 0;         // sound: play type
-  int status = 0;       // exit: process status
+  std::string text{};     // message box text, caption text
+  std::string caption{};  // message box caption
+  std::string answer{};   // message box: "ok", "yes" or "no"
+  bool answered = true;   // message box: false when no answer was given
+  std::string path{};     // effect, sound, music
+  int type = 0;           // sound: play type
+  int status = 0;         // exit: process status
 };
 
 struct WindowSettings {
