@@ -12,9 +12,6 @@ constexpr int kOptionsTop = 100;
 
 enum class ChoiceOutcome { kTaken, kCancelled, kSlotLoaded };
 
-// The message window's buttons, as WindowButtonAt names them.
-enum WindowButton { kNoWindowButton = 0, kSaveButton = 1, kLoadButton = 2, kHistoryButton = 3 };
-
 struct ChoiceState {
   char fields[kMaxOptions + 1][kOptionBytes];  // the command word, then options 1 to 4
   int optionCount;
@@ -46,13 +43,13 @@ void DrawChoice() {
 // The save, load or history screen of a message window button. After a
 // slot was loaded the choice ends; otherwise it goes on, ignoring the press
 // that closed that screen.
-FrameStep OpenWindowButtonScreen(int button) {
+FrameStep OpenWindowButtonScreen(WindowButton button) {
   PlayEffect(kEffectEnter2);
-  if (button == kSaveButton) RunSaveScreen();
-  if (button == kLoadButton) RunLoadScreen();
-  if (button == kHistoryButton) RunHistoryScreen();
+  if (button == WindowButton::kSave) RunSaveScreen();
+  if (button == WindowButton::kLoad) RunLoadScreen();
+  if (button == WindowButton::kHistory) RunHistoryScreen();
   gInputLatch = 1;
-  if (button == kLoadButton && gResume.resumePending == 1) {
+  if (button == WindowButton::kLoad && gResume.resumePending == 1) {
     sChoice.outcome = ChoiceOutcome::kSlotLoaded;
     return FrameStep::kLeave;
   }
@@ -63,24 +60,22 @@ FrameStep OpenWindowButtonScreen(int button) {
 FrameStep ClickWindowButton() {
   if (ReadMouseButtons() != kMouseLeft) return FrameStep::kGoOn;
   ReadPointerPosition(&gPointer.x, &gPointer.y);
-  const int button = WindowButtonAt(gPointer.x, gPointer.y);
-  return button == kNoWindowButton ? FrameStep::kGoOn : OpenWindowButtonScreen(button);
+  const WindowButton button = WindowButtonAt(gPointer.x, gPointer.y);
+  return button == WindowButton::kNone ? FrameStep::kGoOn : OpenWindowButtonScreen(button);
 }
 
 bool ChoiceConfirmPressed(bool returnDown, bool leftAlone) {
   return returnDown || (leftAlone && sChoice.selection > 0);
 }
 
-// Return over a window button opens its screen, as in the text-line wait;
-// anywhere else it takes the option under the pointer, or option 1.
+// Return over a window button opens its screen, as in the text-line wait
+// and as a click does; anywhere else it takes the option under the pointer,
+// or option 1.
 FrameStep ConfirmChoice() {
-  const int button = WindowButtonAt(gPointer.x, gPointer.y);
-  if (button == kNoWindowButton) {
-    PlayEffect(kEffectEnter2);
-    return FrameStep::kLeave;
-  }
-  const FrameStep step = OpenWindowButtonScreen(button);
-  return step == FrameStep::kLeave ? FrameStep::kLeave : FrameStep::kGoOn;
+  const WindowButton button = WindowButtonAt(gPointer.x, gPointer.y);
+  if (button != WindowButton::kNone) return OpenWindowButtonScreen(button);
+  PlayEffect(kEffectEnter2);
+  return FrameStep::kLeave;
 }
 
 void CancelChoice() {

@@ -63,28 +63,6 @@ void DispatchStateCode(const char* line) {
   ++gScript.lineIndex;
 }
 
-}  // namespace
-
-void ExecuteCurrentCommand() {
-  ExecuteCommand(gSystemSave.endingFlags, gScript, gTint, gLayers, gActors, gNameBox, gMusic, gStateCode,
-                 gChapterTitle);
-}
-
-void RunSystemMenuUntilDone() {
-  do {
-    RunSystemMenu();
-  } while (!MenuDone());
-}
-
-void ReturnToTitle() {
-  FadeToImage('1');
-  ResetScenarioState();
-  LoadScript(gScript);
-  RunTitleScreen();
-}
-
-namespace {
-
 // A script that runs past the store's last line goes back to the title.
 void RunMainLoopStep() {
   if (gResume.resumePending == 1) ReplayScene();
@@ -107,6 +85,25 @@ void RunMainLoopStep() {
 
 }  // namespace
 
+void ExecuteCurrentCommand() {
+  ExecuteCommand(gSystemSave.endingFlags, gScript, gTint, gLayers, gActors, gNameBox, gMusic, gStateCode,
+                 gChapterTitle);
+}
+
+void RunSystemMenuUntilDone() {
+  do {
+    RunSystemMenu();
+  } while (!MenuDone());
+}
+
+void ReturnToTitle() {
+  FadeToImage('1');
+  ResetScenarioState();
+  LoadScript(gScript);
+  RunTitleScreen();
+}
+
 void RunMainLoop() {
   while (ProcessMessage() == 0) RunMainLoopStep();
 }
+

@@ -3,6 +3,7 @@
 // "]", where each byte is one; the advances are fixed, not measured.
 #include "platform/platform.h"
 #include "scenario/scenario.h"
+#include "scenario/screen_frame.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ struct TypingCursor {
   bool released;    // every cutting input was seen up since the typing began
 };
 
-void DrawShadowedString(int x, int y, const char* text) {
-  DrawTextFormatted(x + kShadowOffset, y + kShadowOffset, MakeColour(1, 1, 1), "%s", text);
-  DrawTextFormatted(x, y, MakeColour(255, 255, 255), "%s", text);
-}
-
 void DrawShadowedByte(int x, int y, char byte) {
   DrawTextFormatted(x + kShadowOffset, y + kShadowOffset, MakeColour(1, 1, 1), "%c", byte);
   DrawTextFormatted(x, y, MakeColour(255, 255, 255), "%c", byte);
@@ -45,7 +41,7 @@ void DrawOneStep(TypingCursor& cursor) {
     cursor.x += kNarrowAdvance;
   } else {
     char pair[3] = {cursor.read[0], cursor.read[1], '\0'};
-    DrawShadowedString(x, y, pair);
+    DrawShadowedText(x, y, pair);
     cursor.read += pair[1] == '\0' ? 1 : 2;
     cursor.x += kWideAdvance;
   }
@@ -76,7 +72,7 @@ bool TypingCutShort(TypingCursor& cursor) {
 // window closed.
 void DrawMessageText(const char* text, NameBox nameBox, int& done) {
   SetBlend(0, 0);
-  if (nameBox.visible == 1) DrawShadowedString(kNameX, kNameY, nameBox.name);
+  if (nameBox.visible == 1) DrawShadowedText(kNameX, kNameY, nameBox.name);
   bool typing = done == 0;
   TypingCursor cursor{text, kRowStartX, kFirstRowY, false, false};
   for (;;) {

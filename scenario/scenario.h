@@ -27,8 +27,10 @@ void DrawCurrentScene();
 void DrawMessageWindow(int panel, const int (&buttons)[6]);
 // DrawMessageWindow with the panel and buttons of the fixed resources.
 void DrawGameMessageWindow();
-// The message window's button under the pointer: 0 none, 1 save, 2 load, 3 history.
-int WindowButtonAt(int x, int y);
+// The message window's buttons, which open the save, load and history screens.
+enum class WindowButton { kNone, kSave, kLoad, kHistory };
+// The button whose zone holds the pointer.
+WindowButton WindowButtonAt(int x, int y);
 void DrawPageIcon(const int (&frames)[4]);
 void FadeToImage(char which);
 void DrawMessageText(const char* text, NameBox nameBox, int& done);

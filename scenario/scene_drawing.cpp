@@ -10,7 +10,8 @@ constexpr int kWindowAlpha = 180;
 constexpr int kButtonY = 440;
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
-constexpr int kButtonX[3] = {366, 429, 492};  // save, load, history
+constexpr WindowButton kButtons[3] = {WindowButton::kSave, WindowButton::kLoad, WindowButton::kHistory};
+constexpr int kButtonX[3] = {366, 429, 492};
 
 void FillScreen(int red, int green, int blue) {
   DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColour(red, green, blue), 1);
@@ -47,12 +48,12 @@ void DrawCurrentScene() {
 
 // Each zone is the open rectangle 60 x 24 whose corner is the button's
 // drawing position: a pointer on its border is outside.
-int WindowButtonAt(int x, int y) {
-  if (y <= kButtonY || y >= kButtonY + kButtonHeight) return 0;
+WindowButton WindowButtonAt(int x, int y) {
+  if (y <= kButtonY || y >= kButtonY + kButtonHeight) return WindowButton::kNone;
   for (int button = 0; button < 3; ++button) {
-    if (x > kButtonX[button] && x < kButtonX[button] + kButtonWidth) return button + 1;
+    if (x > kButtonX[button] && x < kButtonX[button] + kButtonWidth) return kButtons[button];
   }
-  return 0;
+  return WindowButton::kNone;
 }
 
 // `buttons` holds save, load and history, each normal then hovered.
@@ -62,9 +63,9 @@ void DrawMessageWindow(int panel, const int (&buttons)[6]) {
   ReadPointerPosition(&x, &y);
   SetBlend(1, kWindowAlpha);
   DrawImageAt(0, kWindowPanelY, panel, 1);
-  int hovered = WindowButtonAt(x, y);
+  WindowButton hovered = WindowButtonAt(x, y);
   for (int button = 0; button < 3; ++button) {
-    int image = buttons[button * 2 + (hovered == button + 1 ? 1 : 0)];
+    int image = buttons[button * 2 + (hovered == kButtons[button] ? 1 : 0)];
     DrawImageAt(kButtonX[button], kButtonY, image, 1);
   }
 }

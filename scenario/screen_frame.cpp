@@ -15,13 +15,6 @@ bool KeyDown(int code) {
   return gKeyBuffer[code] == 1;
 }
 
-// Reads the pointer anew: a confirm acts only strictly inside the client
-// area, so column 0 and row 0 count as outside.
-bool PointerInClientArea() {
-  ReadPointerPosition(&gPointer.x, &gPointer.y);
-  return gPointer.x > 0 && gPointer.x < kScreenWidth && gPointer.y > 0 && gPointer.y < kScreenHeight;
-}
-
 // Both buttons held count as neither, so they count as released.
 bool LatchedInputsReleased() {
   const int buttons = ReadMouseButtons();
@@ -74,6 +67,7 @@ FrameStep TakeInput(const ScreenRules& rules) {
     return FrameStep::kGoOn;
   }
   if (rules.confirm != nullptr && rules.confirmPressed(KeyDown(kKeyReturn), ReadMouseButtons() == kMouseLeft)) {
+    ReadPointerPosition(&gPointer.x, &gPointer.y);
     if (!PointerInClientArea()) return FrameStep::kGoOn;
     gInputLatch = 1;
     return rules.confirm();
@@ -101,14 +95,19 @@ bool RunScreenFrames(const ScreenRules& rules) {
     DrawCurrentScene();
     rules.draw();
     PresentFrame();
-    const FrameStep early = rules.beforeKeys != nullptr ? rules.beforeKeys() : FrameStep::kGoOn;
-    if (early == FrameStep::kLeave) break;
-    if (early == FrameStep::kNextFrame) continue;
-    ReadAllKeys(gKeyBuffer);
-    if (TakeInput(rules) == FrameStep::kLeave) break;
-    WaitMilliseconds(kFrameMilliseconds);
+    FrameStep step = rules.beforeKeys != nullptr ? rules.beforeKeys() : FrameStep::kGoOn;
+    if (step == FrameStep::kGoOn) {
+      ReadAllKeys(gKeyBuffer);
+      step = TakeInput(rules);
+    }
+    if (step == FrameStep::kLeave) break;
+    if (step == FrameStep::kGoOn) WaitMilliseconds(kFrameMilliseconds);
   }
   return ProcessMessage() != 0;
+}
+
+bool PointerInClientArea() {
+  return gPointer.x > 0 && gPointer.x < kScreenWidth && gPointer.y > 0 && gPointer.y < kScreenHeight;
 }
 
 int RowUnderPointer(const ListGeometry& list) {

@@ -6,7 +6,8 @@
 enum class FrameStep {
   kGoOn,       // the frame ends with its 50 ms wait
   kLeave,      // the screen ends at once
-  kNextFrame,  // the next frame begins at once, without reading the keys
+  kNextFrame,  // the next frame begins at once, without the wait (and, before
+               // the keys, without reading them)
 };
 
 // Rows of equal height stacked from `top`, hit strictly inside
@@ -47,6 +48,10 @@ struct ScreenRules {
 // frame clears, draws the scene and the screen, flips, reads the keys, takes
 // at most one input and waits 50 ms. True when the window was closed.
 bool RunScreenFrames(const ScreenRules& rules);
+
+// Whether gPointer lies strictly inside the client area, where a confirm
+// acts: column 0 and row 0 count as outside.
+bool PointerInClientArea();
 
 // The list rows of the choice, system menu, save and load screens.
 constexpr ListGeometry MakeRowList(int top, int rowCount) {

@@ -9,22 +9,15 @@ namespace {
 constexpr int kLineEnd = '\n';
 constexpr int kMaxLineLength = kLineBytes - 1;
 
-// The line being built. Its length counts every byte it was given, also the
-// bytes beyond the 127 that fit the slot (they are dropped), so that "/*" and
-// "->" are still recognised on a line that is cut. Beyond the cut, `last` and
-// `beforeLast` stand for the bytes that are not stored.
+// The line being built, in the slot of the next line index. Its length counts
+// every byte it was given, also the bytes beyond the 127 that fit the slot
+// (they are dropped), so that "/*" and "->" are still recognised on a line
+// that is cut; `last` is the byte before a new one, stored or not.
 struct LineBuilder {
-  char* slot;
   int length;
   int last;
   int beforeLast;
 };
-
-int LastByte(const LineBuilder& line) {
-  if (line.length == 0) return -1;
-  if (line.length <= kMaxLineLength) return static_cast<unsigned char>(line.slot[line.length - 1]);
-  return line.last;
-}
 
 struct LoaderState {
   TextStream* stream;
@@ -33,14 +26,12 @@ struct LoaderState {
   LineBuilder line;
 };
 
-// Where a line beyond the 1000th is built: it may still turn out to be only
-// a comment, and only a line that really ends is one too many.
-char gLineBeyondTheStore[kLineBytes];
-
-void StartLine(LoaderState& state) {
-  state.line = LineBuilder{nullptr, 0, 0, 0};
+char* LineSlot(LoaderState& state) {
+  return state.store->lines[state.completeLines];
 }
 
+// Any byte that would begin a 1001st line, the "/" of a comment or the "-"
+// of a join among them, refuses the file.
 [[noreturn]] void RefuseTooManyLines(LoaderState& state) {
   MessageBoxA(nullptr, kTooManyLinesMessage, kErrorCaption, MB_OK | MB_ICONINFORMATION);
   CloseTextStream(state.stream);
@@ -48,12 +39,9 @@ void StartLine(LoaderState& state) {
 }
 
 void StoreByte(LoaderState& state, int byte) {
+  if (state.completeLines == kScriptLines) RefuseTooManyLines(state);
   LineBuilder& line = state.line;
-  if (line.slot == nullptr) {
-    bool inStore = state.completeLines < kScriptLines;
-    line.slot = inStore ? state.store->lines[state.completeLines] : gLineBeyondTheStore;
-  }
-  if (line.length < kMaxLineLength) line.slot[line.length] = static_cast<char>(byte);
+  if (line.length < kMaxLineLength) LineSlot(state)[line.length] = static_cast<char>(byte);
   ++line.length;
   line.beforeLast = line.last;
   line.last = byte;
@@ -67,11 +55,10 @@ void TakeBackByte(LineBuilder& line) {
 
 void EndLine(LoaderState& state) {
   if (state.line.length == 0) return;
-  if (state.completeLines == kScriptLines) RefuseTooManyLines(state);
   int stored = state.line.length < kMaxLineLength ? state.line.length : kMaxLineLength;
-  state.line.slot[stored] = '\0';
+  LineSlot(state)[stored] = '\0';
   ++state.completeLines;
-  StartLine(state);
+  state.line = LineBuilder{};
 }
 
 void DiscardRestOfFileLine(TextStream* stream) {
@@ -80,7 +67,7 @@ void DiscardRestOfFileLine(TextStream* stream) {
 }
 
 bool Follows(const LineBuilder& line, int previous) {
-  return LastByte(line) == previous;
+  return line.length > 0 && line.last == previous;
 }
 
 void TakeByte(LoaderState& state, int byte) {
@@ -107,7 +94,6 @@ void LoadScript(ScriptStore& store) {
     return;
   }
   LoaderState state{stream, &store, 0, {}};
-  StartLine(state);
   for (int byte = ReadTextByte(stream); byte >= 0; byte = ReadTextByte(stream)) TakeByte(state, byte);
   EndLine(state);
   CloseTextStream(stream);

@@ -1,4 +1,7 @@
 // "@sh,n": character slot n shown at x, x+15, x, x+15, x, 100 ms each.
+#include <climits>
+#include <cstring>
+
 #include "platform/platform.h"
 #include "scenario/scenario.h"
 
@@ -7,15 +10,19 @@ namespace {
 constexpr int kShakeFrames = 5;
 constexpr int kShakeDistance = 15;
 constexpr int kShakeFrameMilliseconds = 100;
-constexpr int kShakeArgumentOffset = 4;  // after "@sh,"
+constexpr size_t kShakeArgumentOffset = 4;  // after "@sh,"
 
 // A number that names no slot shakes nothing, but its frames are shown.
 ActorSlot* ShakenSlot(const char* line) {
-  for (int i = 0; i < kShakeArgumentOffset; ++i) {
-    if (line[i] == '\0') return nullptr;
-  }
+  if (std::strlen(line) < kShakeArgumentOffset) return nullptr;
   int number = ParseDecimal(line + kShakeArgumentOffset);
   return number >= 1 && number <= kActors ? &gActors[number - 1] : nullptr;
+}
+
+// Off to the right by the shake's distance; a slot at the far right of the
+// int range stays where it is.
+int ShakenX(int x) {
+  return x > INT_MAX - kShakeDistance ? x : x + kShakeDistance;
 }
 
 }  // namespace
@@ -28,7 +35,7 @@ void ShakeActor(const char* line) {
     DrawCurrentScene();
     DrawGameMessageWindow();
     PresentFrame();
-    if (slot != nullptr) slot->x += frame % 2 == 0 ? kShakeDistance : -kShakeDistance;
+    if (slot != nullptr) slot->x = frame % 2 == 0 ? ShakenX(savedX) : savedX;
     WaitMilliseconds(kShakeFrameMilliseconds);
   }
   if (slot != nullptr) slot->x = savedX;

@@ -2,6 +2,7 @@
 // until the player advances, skips with Ctrl, or opens a screen.
 #include "platform/platform.h"
 #include "scenario/scenario.h"
+#include "scenario/screen_frame.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ bool CtrlDown() {
 int ConfirmResult() {
   ReadPointerPosition(&gPointer.x, &gPointer.y);
   switch (WindowButtonAt(gPointer.x, gPointer.y)) {
-    case 1: return kWaitSaveScreen;
-    case 2: return kWaitLoadScreen;
-    case 3: return kWaitHistory;
-    default: break;
+    case WindowButton::kSave: return kWaitSaveScreen;
+    case WindowButton::kLoad: return kWaitLoadScreen;
+    case WindowButton::kHistory: return kWaitHistory;
+    case WindowButton::kNone: break;
   }
   bool inside = gPointer.x > 0 && gPointer.x < kScreenWidth && gPointer.y > 0 && gPointer.y < kScreenHeight;
   return inside ? kWaitAdvance : kWaitNone;
@@ -61,7 +62,7 @@ void DrawFrame(const char* text, int& skipMode) {
 }
 
 void OpenScreen(void (*screen)()) {
-  if (gMusic.soundOn == 1) PlaySoundEffect(gResources.effects[kEffectEnter2], kPlayBackground, 1);
+  PlayEffect(kEffectEnter2);
   screen();
 }
 

@@ -76,7 +76,9 @@ TEST(DemoGameTest, ScriptsUseAllThirtyCommands) {
 TEST(DemoGameTest, StartsAndPlaysItsFirstLines) {
   GameFolder folder;
   fs::copy(kDemo, folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  DriverRun run = RunDriver(folder, std::string(kStartFromTitle) + "\nwait 5000\nclick 300 200\nwait 2000\nclick 300 200\nwait 2000");
+  // The boot script sets the title's caption once the logo and its jingle are over.
+  DriverRun run = RunFromMarker(folder, "", "灯台の手紙",
+                                "wait 200\nclick 300 295\nwait 5000\nclick 300 200\nwait 2000\nclick 300 200\nwait 2000");
   EXPECT_TRUE(run.Events("messagebox").empty()) << run.Summary();
   EXPECT_GE(EventTime(run, "music", "bgm/town.ogg"), 0) << run.Summary();
   EXPECT_GE(EventTime(run, "sound", "se/bell.wav"), 0) << run.Summary();

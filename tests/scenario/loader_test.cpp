@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ struct LoaderCase {
   std::string file;
   std::vector<std::string> lines;
 };
+
+// Test lists and ctest name a case by its name, not by its bytes.
+void PrintTo(const LoaderCase& loaderCase, std::ostream* out) { *out << loaderCase.name; }
 
 std::string Repeat(char byte, int count) { return std::string(count, byte); }
 
@@ -65,7 +69,7 @@ std::string NumberedLines(int count) {
 
 TEST(LoaderLimitTest, ThousandLinesLoadWithoutMessage) {
   GameFolder folder;
-  folder.WriteFile("script.txt", NumberedLines(1000) + "/* a comment line is no line\n");
+  folder.WriteFile("script.txt", NumberedLines(1000) + "\r\n   \r\n");
   HeadlessSession session(folder);
   std::strcpy(gScript.fileName, "script.txt");
   LoadScript(gScript);
@@ -73,17 +77,22 @@ TEST(LoaderLimitTest, ThousandLinesLoadWithoutMessage) {
   EXPECT_EQ(session.Trace(), "");
 }
 
+// The first byte that would be stored on a 1001st line refuses the file,
+// also the "/" of a comment or the "-" of a join that would take it back.
 TEST(LoaderLimitDeathTest, LineThousandAndOneEndsTheProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  GameFolder folder;
-  folder.WriteFile("script.txt", NumberedLines(1000) + "x\n");
-  EXPECT_EXIT(
-      {
-        HeadlessSession session(folder, "", 10'000'000, TraceTo::Stderr);
-        std::strcpy(gScript.fileName, "script.txt");
-        LoadScript(gScript);
-      },
-      ::testing::ExitedWithCode(1), "\"text\":\"行数が1000を超えています\",\"caption\":\"エラー\"");
+  for (const char* lineThousandAndOne : {"x\n", "x", "/* a comment\n", "->\n"}) {
+    GameFolder folder;
+    folder.WriteFile("script.txt", NumberedLines(1000) + lineThousandAndOne);
+    EXPECT_EXIT(
+        {
+          HeadlessSession session(folder, "", 10'000'000, TraceTo::Stderr);
+          std::strcpy(gScript.fileName, "script.txt");
+          LoadScript(gScript);
+        },
+        ::testing::ExitedWithCode(1), "\"text\":\"行数が1000を超えています\",\"caption\":\"エラー\"")
+        << lineThousandAndOne;
+  }
 }
 
 TEST(LoaderMissingFileTest, ShowsTheMessageAndKeepsTheStore) {

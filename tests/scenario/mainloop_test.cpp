@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "tests/scenario/game_folder.h"
+#include "tests/scenario/screens_game.h"
 
 namespace vardel::testing {
 namespace {
@@ -50,6 +52,9 @@ struct WaitInputCase {
   bool opensAScreen;  // the enter2 effect before the screen or the menu
 };
 
+// Test lists and ctest name a case by its name, not by its bytes.
+void PrintTo(const WaitInputCase& waitInput, std::ostream* out) { *out << waitInput.name; }
+
 const WaitInputCase kWaitInputCases[] = {
     {"ClickInsideAdvances", "click 300 200", true, false},
     {"ReturnAdvances", "move 300 200\npress RETURN", true, false},
@@ -80,6 +85,66 @@ TEST_P(TextWaitTest, ActsOnTheConfirmAndCancelInputs) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, TextWaitTest, ::testing::ValuesIn(kWaitInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whether any glyph of the text's characters 8 to 17 shows: white pixels on
+// the first row of the message text, from x 194 on.
+bool LateCharactersShown(const Screenshot& shot) {
+  for (int y = 350; y < 380; ++y) {
+    for (int x = 194; x < 420; ++x) {
+      if (NearColour(shot.at(x, y), Rgb(255, 255, 255), 40)) return true;
+    }
+  }
+  return false;
+}
+
+struct ScreenLeftCase {
+  const char* name;
+  const char* openAndLeave;
+};
+
+void PrintTo(const ScreenLeftCase& screenLeft, std::ostream* out) { *out << screenLeft.name; }
+
+// Menu rows from y 50, 34 high: row 6 is back to the game.
+const ScreenLeftCase kScreenLeftCases[] = {
+    {"SystemMenuBackToTheGame", "press SPACE\nwait 500\nclick 130 270"},
+    {"SaveScreenCancelled", "click 380 450\nwait 500\nrclick 300 200"},
+    {"HistoryLeft", "click 500 450\nwait 500\nrclick 300 200"},
+};
+
+class ScreenLeftTest : public ::testing::TestWithParam<ScreenLeftCase> {};
+
+TEST_P(ScreenLeftTest, SameTextLineIsTypedAgainFromItsStart) {
+  GameFolder folder;
+  WriteGame(folder, "@titlen,begin\n" + kLongLine + "\n@titlen,advanced\n");
+  DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin",
+                                std::string("wait 1500\nshot whole\n") + GetParam().openAndLeave +
+                                    "\nwait 60\nshot retyping\nwait 1500\nshot again");
+  const Screenshot whole = run.Shot("whole");
+  const Screenshot retyping = run.Shot("retyping");
+  const Screenshot again = run.Shot("again");
+  ASSERT_TRUE(whole.valid() && retyping.valid() && again.valid()) << run.Summary();
+  EXPECT_TRUE(LateCharactersShown(whole));
+  EXPECT_FALSE(LateCharactersShown(retyping));
+  EXPECT_TRUE(LateCharactersShown(again));
+  EXPECT_EQ(EventTime(run, "caption", "advanced"), -1) << run.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLeftTest, ::testing::ValuesIn(kScreenLeftCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A message window button opens its screen after enter2, and only while the
+// sound is on does enter2 play.
+TEST(TextWaitSoundTest, WindowButtonPlaysEnterTwoOnlyWithTheSoundOn) {
+  for (int soundOn : {1, 0}) {
+    ScreensSession screens("wait 300\nclick 500 450", 1000);
+    ScreensSession::SetScript({"あ"}, 0);
+    gMusic.soundOn = soundOn;
+    RunTextLineWait();
+    EXPECT_EQ(gWaitResult, kWaitHistory) << soundOn;
+    EXPECT_EQ(gScript.lineIndex, 0) << soundOn;
+    EXPECT_EQ(screens.Heard(), soundOn == 1 ? std::string(kEnter2) + "\n" : "") << soundOn;
+  }
+}
 
 TEST(MainLoopTest, SceneOnlyLineWaitsForANewPressOnlyWithOne) {
   GameFolder folder;

@@ -14,6 +14,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 namespace fs = std::filesystem;
 
 constexpr char kSystemSavePath[] = "system/savesystem.sv";
@@ -51,7 +53,6 @@ std::vector<std::string> SystemFolder(const GameFolder& folder) {
   return names;
 }
 
-// "M/D" of today, as the labels write it.
 // --- Writing the system save ------------------------------------------------
 
 TEST(SystemSaveWriteTest, EmptySaveIsFiftyBytes) {
@@ -130,7 +131,7 @@ TEST_P(SystemSaveReadTest, FillsLabelsAndFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SystemSaveReadTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(SystemSaveReadTest, MissingFileIsReportedAndLeavesTheRecordEmpty) {
   ScreensSession screens;
@@ -231,13 +232,10 @@ TEST_P(SaveFailureTest, ReportsTheFailureAndKeepsTheEarlierSave) {
   ScreensSession screens;
   const std::string oldSystem = SystemSaveBytes({"old"}, {});
   const std::string oldSlot = "old.txt,3,0,0,0,0,0,0,0,0,0,0,";
-  if (failure.blocked != nullptr) fs::create_directories(screens.folder.path() / failure.blocked);
-  if (std::string(failure.blocked ? failure.blocked : "") != kSystemSavePath) {
-    screens.folder.WriteFile(kSystemSavePath, oldSystem);
-  }
-  if (std::string(failure.blocked ? failure.blocked : "") != "system/save1.sv") {
-    screens.folder.WriteFile("system/save1.sv", oldSlot);
-  }
+  const std::string blocked = failure.blocked != nullptr ? failure.blocked : "";
+  if (!blocked.empty()) fs::create_directories(screens.folder.path() / blocked);
+  if (blocked != kSystemSavePath) screens.folder.WriteFile(kSystemSavePath, oldSystem);
+  if (blocked != "system/save1.sv") screens.folder.WriteFile("system/save1.sv", oldSlot);
   std::strcpy(gSystemSave.slotLabels[0], "old");
   PrepareGame("だいにしょう");
   std::strcpy(gScript.fileName, failure.fileName);
@@ -247,7 +245,7 @@ TEST_P(SaveFailureTest, ReportsTheFailureAndKeepsTheEarlierSave) {
   if (failure.relabelled) {
     EXPECT_EQ(screens.folder.ReadFile("system/save1.sv"), kSlotRecord);
   } else {
-    if (failure.blocked == nullptr) {
+    if (blocked.empty()) {
       EXPECT_EQ(screens.folder.ReadFile("system/save1.sv"), oldSlot);
     }
     EXPECT_EQ(screens.folder.ReadFile(kSystemSavePath), oldSystem);
@@ -256,7 +254,7 @@ TEST_P(SaveFailureTest, ReportsTheFailureAndKeepsTheEarlierSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, SaveFailureTest, ::testing::ValuesIn(kFailureCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(SaveToSlotTest, WithoutTheSystemFolderReportsAndKeepsTheLabel) {
   ScreensSession screens;
@@ -316,8 +314,7 @@ TEST_P(LoadFromSlotTest, ReadsTheRecordAndArmsTheResume) {
   EXPECT_EQ(screens.Heard(), "messagebox ロードしますか？\nmessagebox ロード完了！\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadFromSlotTest, ::testing::ValuesIn(kGoodLoads),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadFromSlotTest, ::testing::ValuesIn(kGoodLoads), ::testing::PrintToStringParamName());
 
 const LoadCase kRefusedLoads[] = {
     {"Missing", nullptr, "", 0, 0, 0},
@@ -349,7 +346,7 @@ TEST_P(RefusedLoadTest, DamagedSlotIsRefusedAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedLoadTest, ::testing::ValuesIn(kRefusedLoads),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST(LoadFromSlotNoTest, NoChangesNothing) {
   ScreensSession screens("answer no");

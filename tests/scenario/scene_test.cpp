@@ -85,12 +85,18 @@ TEST_F(SceneTest, LayerAndActorAlphaBlend) {
 }
 
 TEST(WindowButtonAtTest, ZonesAreOpenRectangles) {
+  constexpr WindowButton kNone = WindowButton::kNone;
+  constexpr WindowButton kSave = WindowButton::kSave;
+  constexpr WindowButton kLoad = WindowButton::kLoad;
+  constexpr WindowButton kHistory = WindowButton::kHistory;
   struct Point {
-    int x, y, button;
+    int x, y;
+    WindowButton button;
   };
   const Point points[] = {
-      {366, 450, 0}, {367, 441, 1}, {425, 463, 1}, {426, 450, 0}, {429, 450, 0}, {430, 450, 2},
-      {488, 450, 2}, {500, 450, 3}, {551, 450, 3}, {552, 450, 0}, {500, 440, 0}, {500, 464, 0},
+      {366, 450, kNone}, {367, 441, kSave},    {425, 463, kSave},    {426, 450, kNone},
+      {429, 450, kNone}, {430, 450, kLoad},    {488, 450, kLoad},    {500, 450, kHistory},
+      {551, 450, kHistory}, {552, 450, kNone}, {500, 440, kNone},    {500, 464, kNone},
   };
   for (const Point& point : points) {
     EXPECT_EQ(WindowButtonAt(point.x, point.y), point.button) << point.x << "," << point.y;
@@ -180,6 +186,23 @@ TEST_F(SceneTest, FadeCoversTheSceneInFiftyOneStepsAndHolds) {
     FadeToImage(which);
     EXPECT_TRUE(NearColour(session_.Shown(320, 240), Rgb(250, 250, 250), 1)) << which;
   }
+}
+
+// Once the window is closed the waits return at once: the fade still draws
+// its 51 steps, but holds none of them.
+TEST(FadeClosedWindowTest, DrawsItsStepsWithoutWaiting) {
+  GameFolder folder;
+  folder.WriteSolidPicture("black.png", 32, 32, Rgb(0, 0, 0));
+  HeadlessSession session(folder, "", 10);
+  gResources.blackImage = LoadImageFile("black.png", 0);
+  gTint = {255, 255, 255, 1, 0, 0};
+  WaitMilliseconds(20);
+  ASSERT_NE(ProcessMessage(), 0);
+  std::int64_t present = TimeOfOnePresent(session);
+  std::int64_t before = session.now();
+  FadeToImage('1');
+  EXPECT_EQ(session.now() - before, 51 * present);
+  EXPECT_TRUE(NearColour(session.Shown(320, 240), Rgb(5, 5, 5), 1));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 // Options 1 to 3 on rows 100-134, 134-168 and 168-202; branch k starts at
 // line 3k.
 const std::vector<std::string> kChoiceScript = {
@@ -58,8 +60,7 @@ TEST_P(ChoiceTakeTest, TakesTheBranchOfTheConfirmedOption) {
   EXPECT_EQ(screens.Heard(), take.heard);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ChoiceTakeTest, ::testing::ValuesIn(kTakeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, ChoiceTakeTest, ::testing::ValuesIn(kTakeCases), ::testing::PrintToStringParamName());
 
 TEST(ChoiceTest, NoEffectWithTheSoundOff) {
   ScreensSession screens("wait 100\nclick 200 150", kCloseMs);
@@ -150,7 +151,43 @@ TEST_P(ChoiceBackdropTest, ShowsTheTextLineBeforeTheChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ChoiceBackdropTest, ::testing::ValuesIn(kBackdropCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
+
+// The panel stretches from (110, 90) to (530, 34 x options + 110), blended
+// at alpha 140 over the scene.
+struct PanelCase {
+  const char* name;
+  const char* choiceLine;
+  int bottom;  // the first row below the panel
+};
+
+const PanelCase kPanelCases[] = {
+    {"TwoOptions", "@s,a,b", 178},
+    {"FourOptions", "@s,a,b,c,d", 246},
+    {"NoOptionIsTwentyPixelsHigh", "@s", 110},
+};
+
+class ChoicePanelTest : public ::testing::TestWithParam<PanelCase> {};
+
+TEST_P(ChoicePanelTest, CoversTheOptions) {
+  const PanelCase& panel = GetParam();
+  ScreensSession screens("move 600 20\nwait 100\npress SPACE", kCloseMs);
+  screens.folder.WriteSolidPicture("panel.png", 40, 20, Rgb(0, 0, 255));
+  gResources.choicePanel = LoadImageFile("panel.png", 0);
+  ScreensSession::SetScript({"まえ", panel.choiceLine}, 1);
+  RunChoiceScreen();
+  const std::uint32_t blended = Rgb(0, 0, 140) & 0x00FFFFFFu;
+  auto at = [&](int x, int y) { return screens.session.Shown(x, y) & 0x00FFFFFFu; };
+  EXPECT_TRUE(NearColour(at(110, 90), blended)) << std::hex << at(110, 90);
+  EXPECT_TRUE(NearColour(at(529, panel.bottom - 1), blended));
+  EXPECT_EQ(at(115, 89), 0u);
+  EXPECT_EQ(at(115, panel.bottom), 0u);
+  EXPECT_EQ(at(109, 95), 0u);
+  EXPECT_EQ(at(530, 95), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ChoicePanelTest, ::testing::ValuesIn(kPanelCases),
+                         ::testing::PrintToStringParamName());
 
 // --- The message window's buttons -------------------------------------------
 

@@ -11,6 +11,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 // --- Up and Down in each list ---------------------------------------------
 
 void OpenChoiceOfTwo() {
@@ -93,6 +95,11 @@ const StepCase kStepCases[] = {
     {&kTitle, 430, "UP", 395},
 };
 
+// The screen, the key and where the pointer stood: "ChoiceOfTwoUPFrom110".
+void PrintTo(const StepCase& step, std::ostream* os) {
+  *os << step.screen->name << step.key << "From" << step.y;
+}
+
 class ListStepTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(ListStepTest, MovesThePointerOneRowAndWraps) {
@@ -106,10 +113,7 @@ TEST_P(ListStepTest, MovesThePointerOneRowAndWraps) {
   EXPECT_EQ(gPointer.y, step.expectedY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ListStepTest, ::testing::ValuesIn(kStepCases), [](const auto& info) {
-  const StepCase& step = info.param;
-  return std::string(step.screen->name) + step.key + "From" + std::to_string(step.y);
-});
+INSTANTIATE_TEST_SUITE_P(Lists, ListStepTest, ::testing::ValuesIn(kStepCases), ::testing::PrintToStringParamName());
 
 // --- The input rule, on the system menu -----------------------------------
 // Row 6 (y 254 to 288) goes back to the game; the menu plays enter2 when it
@@ -170,8 +174,7 @@ TEST_P(InputRuleTest, EachPressActsOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, InputRuleTest, ::testing::ValuesIn(kInputCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, InputRuleTest, ::testing::ValuesIn(kInputCases), ::testing::PrintToStringParamName());
 
 struct ArrowCase {
   const char* name;
@@ -193,8 +196,7 @@ TEST_P(ArrowTest, MovesThePointerOncePerPress) {
   EXPECT_EQ(gPointer.y, GetParam().expectedY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arrows, ArrowTest, ::testing::ValuesIn(kArrowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arrows, ArrowTest, ::testing::ValuesIn(kArrowCases), ::testing::PrintToStringParamName());
 
 // --- Across screens ---------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,16 @@
 #include "tests/scenario/headless_session.h"
 
 namespace vardel::testing {
+
+// A table case prints as its name, so that test listings read as words and
+// ::testing::PrintToStringParamName() names the cases. A test file brings it
+// into its unnamed namespace (using vardel::testing::PrintTo), where the
+// lookup of the printer looks.
+template <typename Case>
+  requires requires(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 inline constexpr char kJingle[] = "effect system/soft.wav";
 inline constexpr char kCancel[] = "effect system/cancel.wav";

@@ -12,6 +12,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 using Pixels = std::vector<std::uint32_t>;
 
 // The speaker name and the message text of the last presented frame.
@@ -78,8 +80,7 @@ TEST_P(HistoryWalkTest, ShowsTheLineTheWalkReached) {
   EXPECT_EQ(gScript.lineIndex, walk.lineIndex);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, ::testing::ValuesIn(kWalkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Walks, HistoryWalkTest, ::testing::ValuesIn(kWalkCases), ::testing::PrintToStringParamName());
 
 struct LeaveCase {
   const char* name;
@@ -108,7 +109,7 @@ TEST_P(HistoryLeaveTest, OnlyTheCancelInputsLeaveAndNothingSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HistoryLeaveTest, ::testing::ValuesIn(kLeaveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace vardel::testing

@@ -12,6 +12,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 constexpr int kCloseMs = 1500;
 constexpr int kUnchanged = 99;  // StateCode when the menu opens
 
@@ -74,8 +76,7 @@ TEST_P(MenuRowTest, ActsOnTheChosenRow) {
   EXPECT_EQ(screens.session.now() >= kCloseMs, row.staysOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MenuRowTest, ::testing::ValuesIn(kRowCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, MenuRowTest, ::testing::ValuesIn(kRowCases), ::testing::PrintToStringParamName());
 
 TEST(MenuTest, SoundOnWithoutMusicPlaysNothing) {
   ScreensSession screens("wait 100\nclick 130 130", kCloseMs);

@@ -13,6 +13,8 @@
 namespace vardel::testing {
 namespace {
 
+using vardel::testing::PrintTo;
+
 constexpr int kCloseMs = 1500;
 constexpr int kUnchanged = 99;  // StateCode when the screen opens
 
@@ -60,8 +62,7 @@ TEST_P(SaveScreenTest, ChoosesTheSlotUnderThePointer) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, SaveScreenTest, ::testing::ValuesIn(kSlotCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, SaveScreenTest, ::testing::ValuesIn(kSlotCases), ::testing::PrintToStringParamName());
 
 TEST(SlotScreenTest, NoEffectsWithTheSoundOff) {
   ScreensSession screens("answer no\nmove 200 128\nwait 100\npress RETURN\nwait 300\nanswer no\npress RETURN",
@@ -113,8 +114,7 @@ TEST_P(SlotDrawTest, DrawsTheLabelsInTheirRowsAndTheCaption) {
   EXPECT_TRUE(shown == screens.session.backend().visibleScreen());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SlotDrawTest, ::testing::ValuesIn(kDrawCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, SlotDrawTest, ::testing::ValuesIn(kDrawCases), ::testing::PrintToStringParamName());
 
 TEST(SlotDrawTest, HoveredRowIsHighlighted) {
   ScreensSession screens("move 300 128\nwait 100\npress SPACE", kCloseMs);
@@ -163,7 +163,7 @@ TEST_P(LoadScreenTest, LeavesTheLoadedGameForTheCaller) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, LoadScreenTest, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace vardel::testing

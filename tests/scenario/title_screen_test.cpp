@@ -2,13 +2,14 @@
 // script, the four buttons with their hover images, the bonus rule and exit.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "tests/scenario/screens_game.h"
 
 namespace vardel::testing {
 namespace {
+
+using vardel::testing::PrintTo;
 
 const std::string kReady = "wait " + std::to_string(kTitleReadyMs) + "\n";
 constexpr char kStartButton[] = "300 296";
@@ -67,8 +68,7 @@ TEST_P(BonusTest, OpensOnceTheEndingFlagsAddUpToTen) {
   for (const TraceEvent& box : run.Events("messagebox")) EXPECT_EQ(box.Field("caption"), "MessageBox");
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingFlags, BonusTest, ::testing::ValuesIn(kBonusCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EndingFlags, BonusTest, ::testing::ValuesIn(kBonusCases), ::testing::PrintToStringParamName());
 
 // The sum is taken when the screen opens, before the boot script; the
 // refusal opens the title again, which takes it anew.

@@ -4,6 +4,7 @@
 // the layout gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct TypingCase {
   std::vector<Glyph> glyphs;
   int steps;
 };
+
+// Test lists and ctest name a case by its name, not by its bytes.
+void PrintTo(const TypingCase& typing, std::ostream* out) { *out << typing.name; }
 
 const TypingCase kTypingCases[] = {
     {"ThreeWideCharacters", Utf8ToSjis("あいう"),
@@ -127,6 +131,8 @@ struct CutCase {
   const char* input;
   int characters;  // drawn before the typing ended
 };
+
+void PrintTo(const CutCase& cut, std::ostream* out) { *out << cut.name; }
 
 // Steps end at 50, 100, 150 ... ms; a press cuts only after a step that
 // found every cutting input up.
