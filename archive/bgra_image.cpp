@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "archive/archive_format.h"
+#include "platform/graphics/decoder_support.h"
 
 namespace {
 
@@ -29,12 +29,9 @@ int ReadHeader(LoaderStream* stream, BgraHeader* header) {
   *header = {LoadU32(bytes + 4), static_cast<std::int32_t>(LoadU32(bytes + 8)),
              static_cast<std::int32_t>(LoadU32(bytes + 12))};
   if (header->depth != kEightBitDepth && header->depth != kSixteenBitDepth) return -1;
-  // Every buffer size below must fit in 32 bits, and an image has pixels.
-  constexpr std::uint64_t kLimit = std::numeric_limits<std::uint32_t>::max();
-  const std::uint64_t width = header->width > 0 ? static_cast<std::uint64_t>(header->width) : 0;
-  const std::uint64_t height = header->height > 0 ? static_cast<std::uint64_t>(header->height) : 0;
-  if (width == 0 || height == 0 || width * height * 4 > kLimit || width * kSixteenBitPixelBytes > kLimit) return -1;
-  return 0;
+  // No larger image is kept, so none is decoded: the pixels are allocated
+  // before the data is read, and a few bytes must not claim gigabytes.
+  return vardel::graphics::AcceptableSize(header->width, header->height) ? 0 : -1;
 }
 
 // Keeps the high byte of each 16-bit channel: blue, green, red, alpha.

@@ -69,6 +69,7 @@ std::optional<StereoFrames> DecodeWholeSound(const char* path) {
     const long frames = source->read(whole.data() + at, kChunkFrames);
     if (frames < 0) return std::nullopt;
     whole.resize(at + 2 * static_cast<std::size_t>(frames));
+    if (whole.size() / 2 > kMostWholeSoundFrames) return std::nullopt;
     if (frames < kChunkFrames) return whole;
   }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/pcm_decoder.h"
+#include "platform/backend.h"
 
 namespace vardel {
 
@@ -31,8 +32,11 @@ class SoundSource {
   bool ended_ = false;
 };
 
-// The sound file at `path` whole (WAV or Ogg Vorbis, through
-// FileFunctionTable); nothing when it is missing, of another kind or damaged.
+// The sound file at `path` (WAV or Ogg Vorbis, through FileFunctionTable);
+// nothing when it is missing, of another kind or damaged. Whole, nothing as
+// well when it lasts longer than kMostWholeSoundFrames: a small file (a low
+// rate, compressed silence) may stand for hours.
+constexpr std::size_t kMostWholeSoundFrames = std::size_t{10} * 60 * kMixRate;
 std::unique_ptr<SoundSource> OpenSoundSource(const char* path);
 std::optional<StereoFrames> DecodeWholeSound(const char* path);
 

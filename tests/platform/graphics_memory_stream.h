@@ -36,7 +36,7 @@ struct MemoryFile {
     MemoryFile* file = Of(handle);
     if (size == 0) return 0;
     std::size_t blocks = std::min(count, (file->bytes.size() - file->position) / size);
-    std::memcpy(buffer, file->bytes.data() + file->position, blocks * size);
+    if (blocks > 0) std::memcpy(buffer, file->bytes.data() + file->position, blocks * size);
     file->position += blocks * size;
     file->ended = blocks < count;
     return std::int64_t(blocks);

@@ -1,0 +1,16 @@
+// One image decoder of ImageLoaderTable over the input. VARDEL_FUZZ_DECODER
+// names the decoder: each decoder is a target of its own, with its own seeds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "archive/bgra_image.h"
+#include "fuzz/support/fuzz_support.h"
+#include "platform/graphics/decoders.h"
+
+using namespace vardel::graphics;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vardel::fuzz::DecodeImage(VARDEL_FUZZ_DECODER, std::string(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
