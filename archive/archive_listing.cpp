@@ -85,7 +85,11 @@ const std::uint8_t* DirectoryToList(ArchiveContext* context, const char* folder)
   return entered ? reached : nullptr;
 }
 
-FindHandleRecord* RecordOf(FindHandle find) { return reinterpret_cast<FindHandleRecord*>(find); }
+// The failed handle -1 (and 0) names no listing; every other value is one
+// that FileFindFirst handed out.
+FindHandleRecord* RecordOf(FindHandle find) {
+  return find == -1 || find == 0 ? nullptr : reinterpret_cast<FindHandleRecord*>(find);
+}
 
 }  // namespace
 
@@ -113,12 +117,14 @@ FindHandle FileFindFirst(const char* path, FileInfoRecord* info) {
 
 int FileFindNext(FindHandle find, FileInfoRecord* info) {
   FindHandleRecord* record = RecordOf(find);
+  if (record == nullptr) return -1;
   return record->inArchive != 0 ? FindNextInArchive(record->search, info)
                                 : PlainFileFindNext(record->plainFind, info);
 }
 
 int FileFindClose(FindHandle find) {
   FindHandleRecord* record = RecordOf(find);
+  if (record == nullptr) return -1;
   if (record->inArchive != 0) {
     FindCloseInArchive(record->search);
     ReleaseArchive(record->slot);

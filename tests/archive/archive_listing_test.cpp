@@ -151,7 +151,10 @@ TEST_F(ArchiveListing, FailedListingsHoldNothing) {
   const std::uint8_t* current = context->currentDirectory;
   folder_.write("system/nope/x.png", BytesOf("loose"));
   for (const char* path : {"system/nope/*", "system/*.xyz", "system/a.png/*"}) {
-    EXPECT_EQ(FileFindFirst(path, nullptr), -1) << path;
+    const FindHandle find = FileFindFirst(path, nullptr);
+    EXPECT_EQ(find, -1) << path;
+    EXPECT_EQ(FileFindNext(find, nullptr), -1);  // the failed handle is refused, as by the plain set
+    EXPECT_EQ(FileFindClose(find), -1);
     EXPECT_EQ(References(), 0);
     EXPECT_EQ(context->currentDirectory, current);
   }
