@@ -2,6 +2,8 @@
 // the platform's start can clear it all at once (ResetArchiveState).
 #pragma once
 
+#include <cstddef>
+
 #include "archive/archive_table.h"
 
 struct OpenFileRecord;
@@ -30,3 +32,12 @@ struct ArchiveModuleState {
 };
 
 ArchiveModuleState& ArchiveState();
+
+// The lowest index of a table whose entry is empty, or -1.
+template <typename Entry, std::size_t kSize>
+int FirstEmptyEntry(Entry* const (&entries)[kSize]) {
+  for (std::size_t i = 0; i < kSize; ++i) {
+    if (entries[i] == nullptr) return static_cast<int>(i);
+  }
+  return -1;
+}

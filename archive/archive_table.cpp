@@ -37,13 +37,6 @@ int ScanForPath(const char* path, int* lastFree) {
   return -1;
 }
 
-int FirstFreeEntry() {
-  for (int i = 0; i < kArchiveTableSize; ++i) {
-    if (ArchiveState().archives[i] == nullptr) return i;
-  }
-  return -1;
-}
-
 int OpenIntoEntry(int index, const char* path) {
   ArchiveModuleState& state = ArchiveState();
   ArchiveContext context{};
@@ -122,7 +115,7 @@ int AcquireArchive(const char* path, int hint) {
     CloseIdleArchives();
     if (state.archiveCount == kArchiveTableSize) return -1;
   }
-  return OpenIntoEntry(lastFree >= 0 ? lastFree : FirstFreeEntry(), path);
+  return OpenIntoEntry(lastFree >= 0 ? lastFree : FirstEmptyEntry(state.archives), path);
 }
 
 int ReleaseArchive(int slot) {

@@ -27,13 +27,6 @@ OpenFileRecord* RecordOf(FileHandle file) {
   return slot < kOpenFileTableSize ? ArchiveState().openFiles[slot] : nullptr;
 }
 
-int LowestEmptySlot() {
-  for (int i = 0; i < kOpenFileTableSize; ++i) {
-    if (ArchiveState().openFiles[i] == nullptr) return i;
-  }
-  return -1;
-}
-
 // Once an archive holds the path, a member it lacks fails the open: the
 // loose file is not tried.
 int OpenIntoRecord(OpenFileRecord* record, const char* path, int cacheFlag, int asynchronous) {
@@ -67,7 +60,7 @@ FileHandle FileOpen(const char* path, int cacheFlag, int unused, int asynchronou
     WriteLog(kTooManyFilesLog);
     return 0;
   }
-  const int slot = LowestEmptySlot();
+  const int slot = FirstEmptyEntry(state.openFiles);
   auto* record = static_cast<OpenFileRecord*>(AllocateMemory(sizeof(OpenFileRecord), __FILE__, __LINE__));
   if (record == nullptr) {
     WriteLog(kNoRecordMemoryLog);

@@ -96,10 +96,6 @@ PackEntry SampleTree() {
                         });
 }
 
-}  // namespace archive_test
-
-namespace archive_test {
-
 PlainArchive::PlainArchive(const PackEntry& root, const PackOptions& options) : version_(options.version) {
   std::string error;
   bytes_ = vardel::pack::BuildPlainArchive(root, options, &error);
@@ -122,6 +118,17 @@ void PlainArchive::write(const ScratchFolder& folder, const std::filesystem::pat
   Bytes scrambled = bytes_;
   vardel::pack::ScrambleArchive(scrambled, vardel::pack::PackKey::Derived);
   folder.write(relative, scrambled);
+}
+
+void OpenedArchiveTest::TearDown() {
+  CloseArchiveFile(&context_);
+  ArchiveTest::TearDown();
+}
+
+void OpenedArchiveTest::open(const PlainArchive& archive) {
+  CloseArchiveFile(&context_);
+  archive.write(folder_, "opened.dxa");
+  ASSERT_EQ(OpenArchiveFile(&context_, "opened.dxa", nullptr), 0);
 }
 
 }  // namespace archive_test

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "archive/archive_table.h"
 #include "platform/platform.h"
 #include "tools/pack/archive_writer.h"
 
@@ -64,9 +66,15 @@ Bytes ReadWholeFile(const char* path);
 // DEEP\01.DAT.
 PackEntry SampleTree();
 
-}  // namespace archive_test
-
-namespace archive_test {
+// A table case prints as its label, so that test listings read as words and
+// ::testing::PrintToStringParamName() names the cases. A test file brings it
+// into its unnamed namespace (using archive_test::PrintTo), where the lookup
+// of the printer looks.
+template <typename Case>
+  requires requires(const Case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.label;
+}
 
 // An archive image before scrambling, for tests that damage one field.
 class PlainArchive {
@@ -91,6 +99,16 @@ class PlainArchive {
  private:
   Bytes bytes_;
   int version_;
+};
+
+// One archive opened straight into `context_`, outside the archive table.
+class OpenedArchiveTest : public ArchiveTest {
+ protected:
+  void TearDown() override;
+  // Writes the archive and opens it in place of the one open before.
+  void open(const PlainArchive& archive);
+
+  ArchiveContext context_{};
 };
 
 }  // namespace archive_test

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace archive_test;
+using archive_test::PrintTo;
 
 int ReferencesHeld() {
   int total = 0;
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "\x83\x5C/a.png",
                                "\\\x83\x5C.DXA",
                                "A.PNG"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveLookup, NoArchiveLeavesOutputsAndReferencesAlone) {
   folder_.write("game/system/01.dat", BytesOf("loose"));

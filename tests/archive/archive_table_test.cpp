@@ -11,6 +11,7 @@
 namespace {
 
 using namespace archive_test;
+using archive_test::PrintTo;
 
 int ReferenceCount(int slot) { return ArchiveState().archives[slot]->referenceCount; }
 
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, SlotChoice,
                          ::testing::Values(SlotChoiceCase{"gap_in_the_middle", {2}, 2},
                                            SlotChoiceCase{"no_gap", {3}, 3},
                                            SlotChoiceCase{"two_free_before_the_last", {0, 1, 3}, 1}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveTable, FullTableClosesIdleArchivesOrRefuses) {
   writeArchives(kArchiveTableSize + 1);
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"root_entries_outside_the_file_table",
                    [](PlainArchive& a) { a.setU32(a.directoryTable() + 8, 0x10000000); }},
         DamageCase{"truncated_block", [](PlainArchive& a) { a.bytes().pop_back(); }}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveTest, VersionsZeroToThreeOpen) {
   for (int version = 0; version <= 3; ++version) {

@@ -11,6 +11,7 @@
 namespace {
 
 using namespace archive_test;
+using archive_test::PrintTo;
 
 Bytes Bgra(std::uint32_t depth, std::int32_t width, std::int32_t height, const Bytes& pixels) {
   Bytes file = BytesOf("BGRA");
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodedCase{"first_row_is_the_top",
                     Bgra(k16, 1, 2, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8}), 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
         DecodedCase{"extra_bytes_ignored", Bgra(k8, 1, 1, {1, 2, 3, 4, 9, 9, 9}), 1, 1, {1, 2, 3, 4}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 struct RefusedCase {
   const char* label;
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"negative_height", Bgra(k8, 5, -1, Bytes(20, 7))},
                       RefusedCase{"pixel_buffer_beyond_32_bits", Bgra(k8, 0x10000, 0x10000, {})},
                       RefusedCase{"row_buffer_beyond_32_bits", Bgra(k16, 0x20000000, 1, {})}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(BgraImage, PlatformLoaderTriesItFourth) {
   EXPECT_EQ(ImageLoaderTable[3], &DecodeBgraImage);

@@ -8,6 +8,7 @@
 namespace {
 
 using namespace archive_test;
+using archive_test::PrintTo;
 
 PackEntry Sized(const char* name, std::size_t size) { return PackFile(name, std::string(size, 'x')); }
 
@@ -16,7 +17,8 @@ PackEntry Sized(const char* name, std::size_t size) { return PackFile(name, std:
 PackEntry WalkTree() {
   return PackFolder("", {
                             Sized("01.DAT", 1),
-                            PackFolder("Sub", {Sized("01.dat", 6), PackFolder("Deep", {Sized("01.DAT", 7)})}),
+                            PackFolder("Sub", {Sized("01.dat", 6), PackFolder("Deep", {Sized("01.DAT", 7)}),
+                                               PackFolder("BOTH", {Sized("IN.DAT", 10)}), Sized("BOTH", 11)}),
                             Sized("NOPE", 2),
                             PackFolder("NAME", {Sized("X.DAT", 8)}),
                             Sized("NAME", 3),
@@ -26,19 +28,11 @@ PackEntry WalkTree() {
                         });
 }
 
-class DirectoryWalk : public ArchiveTest {
+class DirectoryWalk : public OpenedArchiveTest {
  protected:
-  void open(const PlainArchive& archive) {
-    archive.write(folder_, "walk.dxa");
-    ASSERT_EQ(OpenArchiveFile(&context_, "walk.dxa", nullptr), 0);
-  }
   void SetUp() override {
-    ArchiveTest::SetUp();
+    OpenedArchiveTest::SetUp();
     open(PlainArchive(WalkTree()));
-  }
-  void TearDown() override {
-    CloseArchiveFile(&context_);
-    ArchiveTest::TearDown();
   }
   // The size of the entry found, or -1.
   long sizeFound(const char* innerPath) {
@@ -46,8 +40,6 @@ class DirectoryWalk : public ArchiveTest {
     return entry != nullptr ? static_cast<long>(DecodeArchiveFileEntry(entry, 3).size) : -1;
   }
   const std::uint8_t* root() const { return ArchiveRootDirectory(context_); }
-
-  ArchiveContext context_{};
 };
 
 TEST_F(DirectoryWalk, FindsFilesOnlyAndRestoresTheCurrentDirectory) {
@@ -56,7 +48,7 @@ TEST_F(DirectoryWalk, FindsFilesOnlyAndRestoresTheCurrentDirectory) {
       {"SUB", -1},            {"SUB\\DEEP", -1},       {"NOPE\\01.DAT", -1},     {"01.DAT\\X", -1},
       {"NAME\\X.DAT", 8},     {"NAME", 3},             {"DUP", 4},               {"\x83\x5C\\\x83\x5C.DAT", 9},
       {"MISSING", -1},        {"", -1},                {"SUB\\", -1},            {"\\01.DAT", 1},
-      {"SUB\\\\01.DAT", 1},   {"SUB\\MISSING\\X", -1},
+      {"SUB\\\\01.DAT", 1},   {"SUB\\MISSING\\X", -1},  {"SUB\\BOTH", 11},        {"SUB\\BOTH\\IN.DAT", 10},
   };
   for (const auto& [path, size] : cases) {
     EXPECT_EQ(sizeFound(path), size) << path;
@@ -108,7 +100,7 @@ struct DamagedLookup {
 class DamagedLookups : public DirectoryWalk, public ::testing::WithParamInterface<DamagedLookup> {
  protected:
   void SetUp() override {
-    ArchiveTest::SetUp();
+    OpenedArchiveTest::SetUp();
     PlainArchive archive(WalkTree());
     GetParam().damage(archive);
     open(archive);
@@ -134,12 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedLookup{"directory_entries_outside_the_file_table",
                       [](PlainArchive& a) { a.setU32(a.directoryTable() + 16 + 12, 0x7FFFFFF0); }, "SUB\\01.DAT",
                       "NAME\\X.DAT"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(DirectoryWalk, ParentOutsideItsTableRefusesDotDot) {
   PlainArchive archive(WalkTree());
   archive.setU32(archive.directoryTable() + 16 + 4, 0x00FFFFF0);
-  CloseArchiveFile(&context_);
   open(archive);
   ASSERT_EQ(ChangeArchiveDirectory(&context_, "SUB"), 0);
   const std::uint8_t* sub = context_.currentDirectory;

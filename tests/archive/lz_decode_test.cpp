@@ -8,6 +8,7 @@
 namespace {
 
 using archive_test::Bytes;
+using archive_test::PrintTo;
 
 void PutU32(Bytes& out, std::size_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                   0xFF,
                   {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0x00, 0x02, 0xFF, 0x03, 0xFF, 0x03},
                   {1, 2, 3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 6, 7, 8, 6, 6, 6, 7, 8}}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 // Literals 'p' and 'q', then 'q' up to `prefix` bytes, then one match that
 // reaches back to the first byte when its distance is `prefix`.
@@ -161,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"match_one_byte_too_far", Stream(5, 0xFF, {0x41, 0xFF, 0x00, 0x01}), 5},
                       RefusedCase{"repeat_form_without_earlier_match", Stream(5, 0xFF, {0x41, 0xFF, 0x03}), 5},
                       RefusedCase{"stream_ends_short_of_decoded_size", Stream(2, 0xFF, {0x41}), 2}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace

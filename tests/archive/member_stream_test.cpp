@@ -11,6 +11,7 @@
 namespace {
 
 using namespace archive_test;
+using archive_test::PrintTo;
 using vardel::pack::PackCompression;
 
 Bytes TextBytes(std::size_t size) {
@@ -36,23 +37,17 @@ PackEntry MemberTree() {
                          PackFolder("DIR", {PackFile("INNER", "x")})});
 }
 
-class MemberStream : public ArchiveTest {
+class MemberStream : public OpenedArchiveTest {
  protected:
   void SetUp() override {
-    ArchiveTest::SetUp();
+    OpenedArchiveTest::SetUp();
     PackOptions options;
     options.compression = PackCompression::Never;
     open(PlainArchive(MemberTree(), options));
   }
   void TearDown() override {
     CloseArchiveMember(&stream_);
-    CloseArchiveFile(&context_);
-    ArchiveTest::TearDown();
-  }
-  void open(const PlainArchive& archive) {
-    CloseArchiveFile(&context_);
-    archive.write(folder_, "members.dxa");
-    ASSERT_EQ(OpenArchiveFile(&context_, "members.dxa", nullptr), 0);
+    OpenedArchiveTest::TearDown();
   }
   Bytes readAll(ArchiveMemberStream* stream, std::size_t chunk = 37) {
     Bytes all;
@@ -63,7 +58,6 @@ class MemberStream : public ArchiveTest {
     return all;
   }
 
-  ArchiveContext context_{};
   ArchiveMemberStream stream_{};
 };
 
@@ -190,7 +184,7 @@ struct DamagedMember {
 class DamagedMembers : public MemberStream, public ::testing::WithParamInterface<DamagedMember> {
  protected:
   void SetUp() override {
-    ArchiveTest::SetUp();
+    OpenedArchiveTest::SetUp();
     PlainArchive archive(MemberTree());
     GetParam().damage(archive);
     open(archive);
@@ -226,6 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                         a.setU32(a.memberData(kPacked) + 4, cut);
                       },
                       "PACKED"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "archive/archive_format.h"
+#include "tests/archive/archive_fixture.h"
 
 namespace {
+
+using archive_test::PrintTo;
 
 struct KeyCase {
   const char* label;
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"double_byte_keeps_lower_second", "\x83\x61", "\x83\x61", 2},
                       KeyCase{"katakana_and_high_singles", "\xB1\x80\xA0\xFD\xFE\xFFq", "\xB1\x80\xA0\xFD\xFE\xFFQ", 7},
                       KeyCase{"lone_lead_byte_at_end", "ab\x83", "AB\x83", 3}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST(BuildNameKey, AbcHasTheDocumentedCheck) {
   ArchiveNameKey key;

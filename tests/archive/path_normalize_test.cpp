@@ -12,6 +12,7 @@ namespace {
 
 using archive_test::ArchiveTest;
 using archive_test::NormalizedWorkingDirectory;
+using archive_test::PrintTo;
 
 struct NormalizeCase {
   const char* label;
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         NormalizeCase{"lone_lead_byte_at_the_end", "c:\\a\x83", "C:\\A\x83"},
         NormalizeCase{"network_dot_dot_keeps_the_leading_backslash", "//srv/../../x", "\\\\X"},
         NormalizeCase{"empty_is_the_working_directory", "", "@"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveTest, NormalizeNullPathGivesTheWorkingDirectory) {
   char out[kNormalizedPathBytes];
