@@ -79,6 +79,10 @@ class Backend {
 void InstallBackend(std::unique_ptr<Backend> backend);  // before WinMain runs
 Backend& CurrentBackend();
 void ReportEvent(const PlatformEvent& event);
+// Shows a frame and waits for the vertical blank (PresentFrame); without an
+// audio device the sounds move on by the time the wait took, as a device
+// would have played them meanwhile.
+void ShowFrameAndWait(const std::uint32_t* pixels);
 // Held by every file operation that may run off the player's thread (music
 // streaming) and by the player's thread around the same operations.
 std::recursive_mutex& PlatformLock();

@@ -23,6 +23,14 @@ bool PumpOnce() {
   return !session.windowClosed;
 }
 
+void ShowFrameAndWait(const std::uint32_t* pixels) {
+  Backend& backend = CurrentBackend();
+  backend.show(pixels, true);
+  std::lock_guard guard(PlatformLock());
+  Session& session = CurrentSession();
+  if (session.running && !backend.audioOpened()) session.silentAudio.catchUp(backend.now());
+}
+
 }  // namespace vardel
 
 int PlatformStart() {

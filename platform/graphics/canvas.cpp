@@ -74,7 +74,7 @@ int ClearFrame() {
 int PresentFrame() {
   frontScreen = backScreen;
   frontChanged = false;
-  vardel::CurrentBackend().show(frontScreen.data(), true);
+  vardel::ShowFrameAndWait(frontScreen.data());
   return 0;
 }
 

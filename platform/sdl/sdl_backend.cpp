@@ -123,18 +123,30 @@ void SdlBackend::waitForFrameTime() {
   lastFrame_ = steady_clock::now();
 }
 
+// Over the window, the pointer and the buttons come from the window's own
+// mouse events, which follow every move, a warp by another program too;
+// SDL's global state is refreshed only by the device's own motion, so it
+// can hold a place the pointer has left. Away from the window the global
+// state tells where the pointer is.
 InputState SdlBackend::input() {
   InputState state;
   if (!window_) return state;
   SDL_PumpEvents();
   ReadKeyboard(state.keys);
-  int screenX = 0, screenY = 0, windowX = 0, windowY = 0;
-  state.mouseButtons = MouseBits(SDL_GetGlobalMouseState(&screenX, &screenY));
-  SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
-  float x = 0, y = 0;
-  SDL_RenderWindowToLogical(renderer_.get(), screenX - windowX, screenY - windowY, &x, &y);
-  state.pointerX = static_cast<int>(std::floor(x));
-  state.pointerY = static_cast<int>(std::floor(y));
+  int x = 0, y = 0;
+  if (SDL_GetMouseFocus() == window_.get()) {
+    state.mouseButtons = MouseBits(SDL_GetMouseState(&x, &y));
+  } else {
+    int screenX = 0, screenY = 0, windowX = 0, windowY = 0;
+    state.mouseButtons = MouseBits(SDL_GetGlobalMouseState(&screenX, &screenY));
+    SDL_GetWindowPosition(window_.get(), &windowX, &windowY);
+    x = screenX - windowX;
+    y = screenY - windowY;
+  }
+  float logicalX = 0, logicalY = 0;
+  SDL_RenderWindowToLogical(renderer_.get(), x, y, &logicalX, &logicalY);
+  state.pointerX = static_cast<int>(std::floor(logicalX));
+  state.pointerY = static_cast<int>(std::floor(logicalY));
   return state;
 }
 
@@ -149,8 +161,17 @@ void SdlBackend::setCaption(const std::string& text) {
   if (window_) SDL_SetWindowTitle(window_.get(), text.c_str());
 }
 
+// The box is a window of its own and may take the input focus; once it is
+// gone the focus comes back to the window that opened it. Without a window
+// manager nothing else would bring it back, and an inactive window holds the
+// player in ProcessMessage for good.
 int SdlBackend::messageBox(const std::string& text, const std::string& caption, unsigned style) {
-  return ShowMessageBox(text, caption, style);
+  const int answer = ShowMessageBox(text, caption, style);
+  if (window_) {
+    SDL_RaiseWindow(window_.get());
+    SDL_SetWindowInputFocus(window_.get());
+  }
+  return answer;
 }
 
 }  // namespace vardel
