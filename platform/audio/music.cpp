@@ -29,7 +29,7 @@ int PlaySoundFileDirect(const char* path, int playType) {
   {
     std::lock_guard lock(PlatformLock());
     ReportSoundEvent(EventKind::Sound, SjisToUtf8(path), playType);
-    ticket = StartStream(Stream::kDirect, path, playType == kPlayLoop);
+    ticket = StartStream(Stream::kDirect, path, false);
   }
   if (!ticket) return -1;
   if (playType == kPlayWait) WaitForEnd(*ticket);

@@ -45,9 +45,9 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, std::stri
 }  // namespace
 
 GamePath ParseGamePath(std::string_view sjisPath) {
-  std::string utf8 = SjisToUtf8(sjisPath);
-  std::ranges::replace(utf8, '\\', '/');
-  std::string_view rest = utf8;
+  std::string hostPath = SjisToHostName(sjisPath);
+  std::ranges::replace(hostPath, '\\', '/');
+  std::string_view rest = hostPath;
   GamePath path;
   if (rest.size() >= 2 && IsAsciiLetter(rest[0]) && rest[1] == ':') {
     path.absolute = true;

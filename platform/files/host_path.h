@@ -10,7 +10,7 @@ namespace vardel {
 
 struct GamePath {
   bool absolute = false;                // a drive letter or a leading separator: from the root
-  std::vector<std::string> components;  // UTF-8, empty components left out
+  std::vector<std::string> components;  // the file system's names, empty components left out
 };
 
 // A drive letter stands for the root, a backslash for a slash.

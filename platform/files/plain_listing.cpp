@@ -68,13 +68,13 @@ std::string FolderPath(vardel::GamePath path) {
 std::vector<FileInfoRecord> MatchingEntries(const char* path) {
   const vardel::GamePath gamePath = vardel::ParseGamePath(path);
   if (gamePath.components.empty()) return {};
-  const std::string pattern = vardel::Utf8ToSjis(gamePath.components.back());
+  const std::string pattern = vardel::HostNameToSjis(gamePath.components.back());
   const std::string folder = FolderPath(gamePath);
   std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
   if (!dir) return {};
   std::vector<FileInfoRecord> entries;
   while (const dirent* entry = readdir(dir.get())) {
-    const std::string sjisName = vardel::Utf8ToSjis(entry->d_name);
+    const std::string sjisName = vardel::HostNameToSjis(entry->d_name);
     FileInfoRecord info;
     if (vardel::MatchesPattern(sjisName, pattern) && Describe(folder + "/" + entry->d_name, sjisName, info)) {
       entries.push_back(info);

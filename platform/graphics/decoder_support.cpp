@@ -13,6 +13,15 @@ bool SetChannel(std::uint32_t mask, int* bits, int* shift, std::uint32_t* field)
   return ((mask >> *shift) & ((mask >> *shift) + 1)) == 0;  // one run of ones
 }
 
+// The bytes from the current position to the end, or -1 when unknown.
+std::int64_t BytesLeft(LoaderStream* stream) {
+  std::int64_t here = stream->tell(stream->file);
+  if (here < 0 || stream->seek(stream->file, 0, 2) != 0) return -1;
+  std::int64_t end = stream->tell(stream->file);
+  if (stream->seek(stream->file, here, 0) != 0 || end < here) return -1;
+  return end - here;
+}
+
 }  // namespace
 
 bool AcceptableSize(std::int64_t width, std::int64_t height) {
@@ -49,14 +58,6 @@ bool SkipBytes(LoaderStream* stream, std::int64_t count) {
 
 bool SeekTo(LoaderStream* stream, std::int64_t offset) {
   return offset >= 0 && stream->seek(stream->file, offset, 0) == 0;
-}
-
-std::int64_t BytesLeft(LoaderStream* stream) {
-  std::int64_t here = stream->tell(stream->file);
-  if (here < 0 || stream->seek(stream->file, 0, 2) != 0) return -1;
-  std::int64_t end = stream->tell(stream->file);
-  if (stream->seek(stream->file, here, 0) != 0 || end < here) return -1;
-  return end - here;
 }
 
 bool MayHoldBytes(LoaderStream* stream, std::int64_t count) {

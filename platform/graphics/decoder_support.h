@@ -25,8 +25,6 @@ std::size_t ReadUpTo(LoaderStream* stream, void* buffer, std::size_t size);
 std::vector<std::uint8_t> ReadRest(LoaderStream* stream, std::size_t limit);
 bool SkipBytes(LoaderStream* stream, std::int64_t count);
 bool SeekTo(LoaderStream* stream, std::int64_t offset);
-// The bytes from the current position to the end, or -1 when unknown.
-std::int64_t BytesLeft(LoaderStream* stream);
 // False only when the stream is known to end before that many more bytes.
 bool MayHoldBytes(LoaderStream* stream, std::int64_t count);
 

@@ -64,9 +64,14 @@ void HeadlessBackend::sleep(int milliseconds) {
   advanceTo(until);
 }
 
+// A loop that only presents frames neither pumps nor reads input, so the
+// actions that fall due meanwhile happen here: a shot shows the frame that
+// is on the screen at its time.
 void HeadlessBackend::show(const std::uint32_t* pixels, bool waitVerticalBlank) {
   std::copy_n(pixels, visible_.size(), visible_.begin());
-  if (waitVerticalBlank) advanceTo(clockMs_ + kFrameMs);
+  if (!waitVerticalBlank) return;
+  advanceTo(clockMs_ + kFrameMs);
+  performDueActions();
 }
 
 void HeadlessBackend::movePointer(int x, int y) {

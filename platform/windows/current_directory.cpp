@@ -15,7 +15,7 @@ namespace {
 std::string WindowsFormOfWorkingDirectory() {
   const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), std::free);
   if (!folder) return {};
-  std::string sjis = "Z:" + vardel::Utf8ToSjis(folder.get());
+  std::string sjis = "Z:" + vardel::HostNameToSjis(folder.get());
   // A slash is never the second byte of a double-byte character.
   std::ranges::replace(sjis, '/', '\\');
   return sjis;

@@ -140,7 +140,8 @@ TEST_F(SoundDecodeTest, DamagedOrUnsupportedOggFilesAreRefused) {
 
 TEST_F(SoundDecodeTest, SoundsAreReadThroughTheFileTable) {
   folder.write("sound/a.wav", MakeMixRateWav({1, 2}));
-  static int opened = 0;
+  static int opened;
+  opened = 0;
   FileFunctionTable counting = PlainFileFunctions();
   counting.open = [](const char* path, int cache, int unused, int async) {
     ++opened;

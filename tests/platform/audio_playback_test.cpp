@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "tests/platform/audio_test_sounds.h"
 #include "tests/platform/files_test_folder.h"
+#include "tests/platform/test_backends.h"
 
 namespace vardel {
 namespace {
@@ -111,6 +112,8 @@ TEST_F(PlaybackTest, MusicLoopsOnlyWithTheLoopType) {
   EXPECT_EQ(Mix(3), Samples(3, 0));
   ASSERT_EQ(PlayMusicFile(music.c_str(), kPlayBackground), 0);
   EXPECT_EQ(Mix(7), Samples({1, 2, 3, 4, 5, 0, 0}));
+  ASSERT_EQ(PlaySoundFileDirect(music.c_str(), kPlayLoop), 0);  // a direct sound plays once, whatever its type
+  EXPECT_EQ(Mix(7), Samples({1, 2, 3, 4, 5, 0, 0}));
 }
 
 TEST_F(PlaybackTest, LongMusicStreamsWithoutAGapAcrossItsLoops) {
@@ -162,42 +165,12 @@ TEST_F(PlaybackTest, EachMusicOrDirectSoundEndsTheOneBefore) {
   EXPECT_EQ(Mix(2), Samples(2, 100));
 }
 
-// A backend with a clock that moves only when the platform sleeps, and no
-// audio device: the clock pulls the frames.
-class ClockBackend final : public Backend {
- public:
-  explicit ClockBackend(std::vector<PlatformEvent>& events) : events_(events) {}
-  bool open(const WindowSettings&) override { return true; }
-  void close() override {}
-  bool audioOpened() const override { return false; }
-  void pump() override {}
-  bool closed() const override { return closed_; }
-  bool active() const override { return true; }
-  std::int64_t now() override { return clock_; }
-  void sleep(int milliseconds) override { clock_ += milliseconds; }
-  void show(const std::uint32_t*, bool) override {}
-  InputState input() override { return {}; }
-  void movePointer(int, int) override {}
-  void setCaption(const std::string&) override {}
-  int messageBox(const std::string&, const std::string&, unsigned) override { return IDOK; }
-  void report(const PlatformEvent& event) override { events_.push_back(event); }
-
-  bool closed_ = false;
-
- private:
-  std::vector<PlatformEvent>& events_;
-  std::int64_t clock_ = 0;
-};
-
+// A clock that moves only when the platform sleeps, and no audio device:
+// the clock pulls the frames.
 class PlatformPlaybackTest : public PlaybackTest {
  protected:
-  PlatformPlaybackTest() {
-    auto backend = std::make_unique<ClockBackend>(events);
-    backend_ = backend.get();
-    InstallBackend(std::move(backend));
-    EXPECT_EQ(PlatformStart(), 0);
-  }
-  ~PlatformPlaybackTest() override { PlatformShutdown(); }
+  PlatformPlaybackTest() : backend_(InstallTestBackend()) { EXPECT_EQ(PlatformStart(), 0); }
+  ~PlatformPlaybackTest() override { ShutDownPlatform(); }
 
   // How long, on the platform's clock, the call takes.
   template <class Call>
@@ -207,8 +180,7 @@ class PlatformPlaybackTest : public PlaybackTest {
     return CurrentMilliseconds(0) - start;
   }
 
-  std::vector<PlatformEvent> events;
-  ClockBackend* backend_;
+  TestBackend& backend_;
 };
 
 TEST_F(PlatformPlaybackTest, TheWaitingPlayTypeLastsAsLongAsTheSound) {
@@ -219,7 +191,7 @@ TEST_F(PlatformPlaybackTest, TheWaitingPlayTypeLastsAsLongAsTheSound) {
   EXPECT_EQ(Duration([&] { PlaySoundFileDirect("voice.wav", kPlayWait); }), 20);
   EXPECT_EQ(Duration([&] { PlaySoundFileDirect("voice.wav", kPlayBackground); }), 0);
   EXPECT_EQ(Duration([&] { PlaySoundFileDirect("missing.wav", kPlayWait); }), 0);
-  backend_->closed_ = true;
+  backend_.closeAtPump = 0;
   EXPECT_EQ(Duration([&] { PlaySoundEffect(effect, kPlayWait, 1); }), 0);
   EXPECT_EQ(Duration([&] { PlaySoundFileDirect("voice.wav", kPlayWait); }), 0);
 }
@@ -228,6 +200,7 @@ TEST_F(PlatformPlaybackTest, EverySoundOperationIsReported) {
   const std::string sjisPath = Utf8ToSjis("効果.wav");
   folder.write("効果.wav", StereoWav(Samples(4, 1)));
   const int effect = LoadSoundEffect(sjisPath.c_str(), 3, -1);
+  std::vector<PlatformEvent>& events = backend_.events;
   events.clear();
   PlaySoundEffect(effect, kPlayBackground, 1);
   PlaySoundEffect(-1, kPlayBackground, 1);

@@ -9,24 +9,21 @@
 #include "platform/platform.h"
 #include "tests/platform/audio_test_sounds.h"
 #include "tests/platform/files_test_folder.h"
+#include "tests/platform/test_backends.h"
 
 namespace vardel {
 namespace {
 
 class CorePlatform : public testing::Test {
  protected:
-  void start(const char* input, std::int64_t closeAtMs = 100000) {
-    InputScript script = ParseInputScript(input);
-    ASSERT_EQ(script.error, "");
-    auto trace = std::make_unique<std::ostringstream>();
-    trace_ = trace.get();
-    auto backend = std::make_unique<HeadlessBackend>(
-        HeadlessSetup{.actions = std::move(script.actions), .closeAtMs = closeAtMs, .trace = std::move(trace)});
-    backend_ = backend.get();
-    InstallBackend(std::move(backend));
+  void start(const char* input) {
+    ScriptedBackend run = MakeScriptedBackend(input);
+    backend_ = run.backend.get();
+    trace_ = run.trace;
+    InstallBackend(std::move(run.backend));
     ASSERT_EQ(PlatformStart(), 0);
   }
-  void TearDown() override { PlatformShutdown(); }
+  void TearDown() override { ShutDownPlatform(); }
 
   HeadlessBackend* backend_ = nullptr;
   std::ostringstream* trace_ = nullptr;
@@ -143,57 +140,30 @@ TEST_F(CorePlatform, ShutDownPutsBackTheWorkingDirectoryOfTheStart) {
   EXPECT_EQ(std::filesystem::current_path(), started);
 }
 
-// A window that is inactive for some pumps, or closes during them, or
-// does not open at all.
-class StubWindow final : public Backend {
- public:
-  StubWindow(int inactivePumps, int closeAtPump, bool opens = true)
-      : inactivePumps_(inactivePumps), closeAtPump_(closeAtPump), opens_(opens) {}
-  bool open(const WindowSettings&) override { return opens_; }
-  void close() override {}
-  bool audioOpened() const override { return true; }
-  void pump() override { ++pumps; }
-  bool closed() const override { return pumps == closeAtPump_; }
-  bool active() const override { return pumps > inactivePumps_; }
-  std::int64_t now() override { return clockMs; }
-  void sleep(int milliseconds) override { clockMs += milliseconds; }
-  void show(const std::uint32_t*, bool) override {}
-  InputState input() override { return {}; }
-  void movePointer(int, int) override {}
-  void setCaption(const std::string&) override {}
-  int messageBox(const std::string&, const std::string&, unsigned) override { return IDOK; }
-
-  int pumps = 0;
-  std::int64_t clockMs = 0;
-
- private:
-  int inactivePumps_, closeAtPump_;
-  bool opens_;
-};
-
 TEST(InactiveWindow, ProcessMessageWaitsUntilTheWindowIsActiveOrClosed) {
   const struct {
     int inactivePumps, closeAtPump, result, pumps;
   } cases[] = {{0, -1, 0, 1}, {5, -1, 0, 6}, {5, 3, -1, 3}};
   for (const auto& c : cases) {
-    auto backend = std::make_unique<StubWindow>(c.inactivePumps, c.closeAtPump);
-    StubWindow& window = *backend;
-    InstallBackend(std::move(backend));
+    TestBackend& window = InstallTestBackend();
+    window.inactivePumps = c.inactivePumps;
+    window.closeAtPump = c.closeAtPump;
     ASSERT_EQ(PlatformStart(), 0);
     EXPECT_EQ(ProcessMessage(), c.result) << c.inactivePumps;
     EXPECT_EQ(window.pumps, c.pumps) << c.inactivePumps;
     if (c.inactivePumps > 0) {
       EXPECT_GT(window.clockMs, 0) << "time passes between the pumps";
     }
-    PlatformShutdown();
+    ShutDownPlatform();
   }
 }
 
 TEST(PlatformStart, FailsWhenTheWindowCannotOpen) {
-  InstallBackend(std::make_unique<StubWindow>(0, -1, false));
+  InstallTestBackend().opens = false;
   EXPECT_EQ(PlatformStart(), -1);
   EXPECT_EQ(ProcessMessage(), -1);
   EXPECT_EQ(PlatformShutdown(), 0);
+  InstallFileFunctions(PlainFileFunctions());
 }
 
 TEST(LocalDateTime, IsTheSystemsLocalTime) {

@@ -13,12 +13,18 @@
 namespace vardel {
 namespace {
 
-// The Windows form of a file-system path, letters upper-cased, as the
-// archive lookup hands paths on.
+// The Windows form of a file-system path, letters a to z upper-cased
+// outside double-byte characters, as the archive lookup hands paths on.
 std::string UpperWindowsForm(const std::filesystem::path& path) {
-  std::string form = "Z:" + Utf8ToSjis(path.string());
+  std::string form = "Z:" + HostNameToSjis(path.string());
   std::ranges::replace(form, '/', '\\');
-  std::ranges::transform(form, form.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+  for (std::size_t at = 0; at < form.size(); ++at) {
+    if (IsSjisLeadByte(static_cast<unsigned char>(form[at]))) {
+      ++at;
+    } else if (form[at] >= 'a' && form[at] <= 'z') {
+      form[at] = static_cast<char>(form[at] - 'a' + 'A');
+    }
+  }
   return form;
 }
 
@@ -103,6 +109,39 @@ TEST_F(GamePathTest, SetCurrentDirectoryTakesGamePaths) {
   EXPECT_EQ(files.getDir(saved), 0);
   EXPECT_EQ(files.setDir(saved), 0);
   EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+TEST_F(GamePathTest, FoldersThatShiftJisCannotNameAreStillReached) {
+  struct Case {
+    std::string name;     // on the file system
+    const char* pattern;  // a listing that finds it
+  };
+  const Case cases[] = {
+      {"café", "caf*"},     // é has no Shift-JIS form
+      {"bad\xFF", "bad*"},  // a name that is no UTF-8 at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.name));
+    folder.write(c.name + "/note.txt", "x");
+    std::filesystem::current_path(folder.path() / c.name);
+    char windowsForm[4096];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof windowsForm, windowsForm), 0u);
+    std::filesystem::current_path(folder.path());
+    ASSERT_NE(SetCurrentDirectoryA(windowsForm), 0);
+    EXPECT_EQ(std::filesystem::current_path(), folder.path() / c.name);
+    std::filesystem::current_path(folder.path());
+
+    PlainFile* file = PlainFileOpen(UpperWindowsForm(folder.path() / c.name / "note.txt").c_str(), 0, 1, 1);
+    EXPECT_NE(file, nullptr) << "the archive lookup's form of the path opens";
+    PlainFileClose(file);
+    FileInfoRecord info;
+    const FindHandle find = PlainFileFindFirst(c.pattern, &info);
+    ASSERT_NE(find, -1);
+    PlainFileFindClose(find);
+    file = PlainFileOpen((std::string(info.name) + "\\note.txt").c_str(), 0, 1, 1);
+    EXPECT_NE(file, nullptr) << "the listed name opens";
+    PlainFileClose(file);
+  }
 }
 
 }  // namespace

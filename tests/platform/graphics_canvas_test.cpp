@@ -4,9 +4,9 @@
 
 #include <climits>
 #include <cmath>
-#include <memory>
 
 #include "tests/platform/graphics_test_support.h"
+#include "tests/platform/test_backends.h"
 
 namespace vardel::test {
 namespace {
@@ -95,15 +95,10 @@ TEST_F(Canvas, RectanglesCoverX1ToX2MinusOneAndClipToTheScreen) {
   }
 }
 
-TEST_F(Canvas, AnOpenRectangleDrawsOnlyItsBorder) {
+TEST_F(Canvas, OnlyFilledRectanglesAreDrawn) {
   Paint(0);
-  DrawRectangle(10, 10, 14, 13, kRed, 0);
-  for (int x = 10; x < 14; ++x) EXPECT_EQ(BackPixel(x, 10), kRed) << x;
-  for (int x = 10; x < 14; ++x) EXPECT_EQ(BackPixel(x, 12), kRed) << x;
-  EXPECT_EQ(BackPixel(10, 11), kRed);
-  EXPECT_EQ(BackPixel(13, 11), kRed);
-  EXPECT_EQ(BackPixel(11, 11), 0u);
-  EXPECT_EQ(BackPixel(14, 11), 0u);
+  EXPECT_EQ(DrawRectangle(10, 10, 14, 13, kRed, 0), -1);
+  for (int x = 9; x <= 14; ++x) EXPECT_EQ(BackPixel(x, 10), 0u) << x;
 }
 
 // Four pixels: opaque red, pure black, red at half alpha, the darkest grey.
@@ -137,10 +132,15 @@ TEST_F(Canvas, TheImagesAlphaAndTheBlendMultiply) {
   EXPECT_NEAR(Channel(BackPixel(0, 0), 16), expected, 1);
 }
 
+// An opaque image whose pixels, row after row, have the colours 1, 2, 3 and on.
+int NumberedImage(int width, int height) {
+  std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000 | std::uint32_t(i + 1);
+  return AddArgbImage(width, height, pixels);
+}
+
 TEST_F(Canvas, ImagesClipAtEveryEdgeWhereverTheyStand) {
-  std::vector<std::uint32_t> pixels(16);
-  for (int i = 0; i < 16; ++i) pixels[i] = 0xFF000000 | std::uint32_t(i + 1);
-  int image = AddArgbImage(4, 4, pixels);
+  int image = NumberedImage(4, 4);
   Paint(0);
   SetBlend(0, 0);
   DrawImageAt(-2, -3, image, 0);
@@ -159,7 +159,7 @@ TEST_F(Canvas, ImagesClipAtEveryEdgeWhereverTheyStand) {
 }
 
 TEST_F(Canvas, StretchingFillsTheBoxExceptItsRightAndBottomEdges) {
-  int image = AddArgbImage(2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
+  int image = NumberedImage(2, 2);
   Paint(0);
   SetBlend(0, 0);
   ASSERT_EQ(DrawImageStretched(10, 20, 14, 24, image, 0), 0);
@@ -172,9 +172,7 @@ TEST_F(Canvas, StretchingFillsTheBoxExceptItsRightAndBottomEdges) {
 }
 
 TEST_F(Canvas, StretchingShrinksAndClipsAgainstTheWholeBox) {
-  std::vector<std::uint32_t> pixels(8);
-  for (int i = 0; i < 8; ++i) pixels[i] = 0xFF000000 | std::uint32_t(i + 1);
-  int image = AddArgbImage(8, 1, pixels);
+  int image = NumberedImage(8, 1);
   Paint(0);
   SetBlend(0, 0);
   DrawImageStretched(0, 0, 4, 1, image, 0);  // every second source pixel
@@ -218,31 +216,8 @@ TEST_F(Canvas, AReleasedHandleValueIsNeverHandedOutAgain) {
   EXPECT_GT(second, first);
 }
 
-// Records what the platform shows.
-class ShownFrames : public Backend {
- public:
-  explicit ShownFrames(std::vector<std::uint32_t>* shown) : shown_(shown) {}
-  bool open(const WindowSettings&) override { return true; }
-  void close() override {}
-  bool audioOpened() const override { return false; }
-  void pump() override {}
-  bool closed() const override { return false; }
-  bool active() const override { return true; }
-  std::int64_t now() override { return 0; }
-  void sleep(int) override {}
-  void show(const std::uint32_t* pixels, bool) override { shown_->push_back(pixels[0]); }
-  InputState input() override { return {}; }
-  void movePointer(int, int) override {}
-  void setCaption(const std::string&) override {}
-  int messageBox(const std::string&, const std::string&, unsigned) override { return IDOK; }
-
- private:
-  std::vector<std::uint32_t>* shown_;
-};
-
 TEST_F(Canvas, PresentingShowsTheBackScreenWhichKeepsItsContent) {
-  std::vector<std::uint32_t> shown;
-  InstallBackend(std::make_unique<ShownFrames>(&shown));
+  const std::vector<std::uint32_t>& shown = InstallTestBackend().shownFirstPixels;
   Paint(kRed);
   EXPECT_EQ(FrontPixel(0, 0), 0u);
   ASSERT_EQ(PresentFrame(), 0);

@@ -5,27 +5,13 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
+#include "tests/platform/test_backends.h"
 
 namespace vardel {
 namespace {
 
-struct ScriptedBackend {
-  std::unique_ptr<HeadlessBackend> backend;
-  std::ostringstream* trace;
-};
-
-ScriptedBackend MakeBackend(const char* input, std::int64_t closeAtMs = 100000) {
-  InputScript script = ParseInputScript(input);
-  EXPECT_EQ(script.error, "");
-  auto trace = std::make_unique<std::ostringstream>();
-  std::ostringstream* traceView = trace.get();
-  auto backend = std::make_unique<HeadlessBackend>(
-      HeadlessSetup{.actions = std::move(script.actions), .closeAtMs = closeAtMs, .trace = std::move(trace)});
-  return {std::move(backend), traceView};
-}
-
 TEST(HeadlessClock, SleepStopsAtTheNextActionAndInputIsReadLive) {
-  ScriptedBackend run = MakeBackend("wait 30\ndown RETURN\nwait 50\nup RETURN");
+  ScriptedBackend run = MakeScriptedBackend("wait 30\ndown RETURN\nwait 50\nup RETURN");
   HeadlessBackend& backend = *run.backend;
   EXPECT_EQ(backend.input().keys[kKeyReturn], 0);
   const struct {
@@ -41,7 +27,7 @@ TEST(HeadlessClock, SleepStopsAtTheNextActionAndInputIsReadLive) {
 }
 
 TEST(HeadlessClock, APresentedFrameTakes16MsAndAFrontDrawNothing) {
-  ScriptedBackend run = MakeBackend("");
+  ScriptedBackend run = MakeScriptedBackend("");
   std::vector<std::uint32_t> pixels(kScreenWidth * kScreenHeight, 0x123456);
   run.backend->show(pixels.data(), false);
   EXPECT_EQ(run.backend->now(), 0);
@@ -52,7 +38,7 @@ TEST(HeadlessClock, APresentedFrameTakes16MsAndAFrontDrawNothing) {
 }
 
 TEST(HeadlessClock, TheWindowClosesWhenTheClockReachesItsEnd) {
-  ScriptedBackend run = MakeBackend("", 500);
+  ScriptedBackend run = MakeScriptedBackend("", 500);
   run.backend->sleep(10000);
   EXPECT_EQ(run.backend->now(), 500);
   EXPECT_FALSE(run.backend->closed());
@@ -61,7 +47,7 @@ TEST(HeadlessClock, TheWindowClosesWhenTheClockReachesItsEnd) {
 }
 
 TEST(HeadlessClock, ACloseActionClosesTheWindowAtItsTime) {
-  ScriptedBackend run = MakeBackend("wait 40\nclose");
+  ScriptedBackend run = MakeScriptedBackend("wait 40\nclose");
   run.backend->pump();
   EXPECT_FALSE(run.backend->closed());
   run.backend->sleep(100);
@@ -71,7 +57,7 @@ TEST(HeadlessClock, ACloseActionClosesTheWindowAtItsTime) {
 }
 
 TEST(HeadlessClock, APlayerThatNeverWaitsStillSeesTimePass) {
-  ScriptedBackend run = MakeBackend("", 3);
+  ScriptedBackend run = MakeScriptedBackend("", 3);
   int calls = 0;
   while (!run.backend->closed() && calls < 100000) {
     run.backend->pump();
@@ -82,9 +68,9 @@ TEST(HeadlessClock, APlayerThatNeverWaitsStillSeesTimePass) {
 }
 
 TEST(HeadlessInput, ButtonsPointerAndKeysFollowTheScript) {
-  ScriptedBackend run = MakeBackend("move 700 -3\nclick 5 6\nrdown\ndown 157");
+  ScriptedBackend run = MakeScriptedBackend("move 700 -3\nclick 5 6\nrdown\ndown 157");
   HeadlessBackend& backend = *run.backend;
-  EXPECT_EQ(MakeBackend("").backend->input().pointerX, -1);  // the pointer starts outside
+  EXPECT_EQ(MakeScriptedBackend("").backend->input().pointerX, -1);  // the pointer starts outside
   EXPECT_EQ(backend.input().pointerX, 5);
   EXPECT_EQ(backend.input().pointerY, 6);
   EXPECT_EQ(backend.input().mouseButtons, kMouseLeft);
@@ -96,16 +82,19 @@ TEST(HeadlessInput, ButtonsPointerAndKeysFollowTheScript) {
 }
 
 struct BoxCase {
+  const char* name;
   const char* input;
   unsigned style;
   int answer;
   bool answered;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
 class HeadlessMessageBox : public testing::TestWithParam<BoxCase> {};
 
 TEST_P(HeadlessMessageBox, TakesTheQueuedAnswerElseOkOrYes) {
-  ScriptedBackend run = MakeBackend(GetParam().input);
+  ScriptedBackend run = MakeScriptedBackend(GetParam().input);
   run.backend->pump();
   EXPECT_EQ(run.backend->messageBox("text", "caption", GetParam().style), GetParam().answer);
   run.backend->report({.kind = EventKind::MessageBox, .answer = "x"});
@@ -116,17 +105,17 @@ TEST_P(HeadlessMessageBox, TakesTheQueuedAnswerElseOkOrYes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, HeadlessMessageBox,
-    testing::Values(BoxCase{"", MB_OK | MB_ICONINFORMATION, IDOK, false},
-                    BoxCase{"", MB_YESNO | MB_ICONQUESTION, IDYES, false},
-                    BoxCase{"answer no", MB_YESNO | MB_ICONQUESTION, IDNO, true},
-                    BoxCase{"answer yes", MB_YESNO, IDYES, true},
-                    BoxCase{"answer ok", MB_YESNO, IDYES, true},
-                    BoxCase{"answer no", MB_OK, IDOK, true},
+    testing::Values(BoxCase{"no answer to an OK box", "", MB_OK | MB_ICONINFORMATION, IDOK, false},
+                    BoxCase{"no answer to a question", "", MB_YESNO | MB_ICONQUESTION, IDYES, false},
+                    BoxCase{"no to a question", "answer no", MB_YESNO | MB_ICONQUESTION, IDNO, true},
+                    BoxCase{"yes to a question", "answer yes", MB_YESNO, IDYES, true},
+                    BoxCase{"ok to a question", "answer ok", MB_YESNO, IDYES, true},
+                    BoxCase{"no to an OK box", "answer no", MB_OK, IDOK, true},
                     // An answer given later than the box is not yet there.
-                    BoxCase{"wait 10\nanswer no", MB_YESNO, IDYES, false}));
+                    BoxCase{"an answer that comes too late", "wait 10\nanswer no", MB_YESNO, IDYES, false}));
 
 TEST(HeadlessMessageBox, AnswersAreTakenInTheirOrder) {
-  ScriptedBackend run = MakeBackend("answer no\nanswer yes");
+  ScriptedBackend run = MakeScriptedBackend("answer no\nanswer yes");
   run.backend->pump();
   EXPECT_EQ(run.backend->messageBox("", "", MB_YESNO), IDNO);
   EXPECT_EQ(run.backend->messageBox("", "", MB_YESNO), IDYES);

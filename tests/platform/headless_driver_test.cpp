@@ -61,10 +61,13 @@ TEST(HeadlessDriver, HelpTellsTheOptionsActionsAndHoldTimes) {
 }
 
 struct RefusalCase {
+  const char* name;
   std::vector<std::string> arguments;
   const char* input;  // written as input.txt
   const char* error;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class HeadlessDriverRefuses : public testing::TestWithParam<RefusalCase> {};
 
@@ -81,16 +84,18 @@ TEST_P(HeadlessDriverRefuses, WithStatus2AndTheReason) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, HeadlessDriverRefuses,
     testing::Values(
-        RefusalCase{{}, "", "--dir GAMEDIR is needed"},
-        RefusalCase{{"--dir"}, "", "--dir needs a value"},
-        RefusalCase{{"--dir", "game", "--speed", "2"}, "", "unknown option --speed"},
-        RefusalCase{{"--dir", "game", "--max-ms", "soon"}, "", "--max-ms takes milliseconds"},
-        RefusalCase{{"--dir", "game", "--max-ms", "-1"}, "", "--max-ms takes milliseconds"},
-        RefusalCase{{"--dir", "no-such-game"}, "", "cannot enter no-such-game"},
-        RefusalCase{{"--dir", "game", "--input", "missing.txt"}, "", "cannot read missing.txt"},
-        RefusalCase{{"--dir", "game", "--input", "input.txt"}, "wait 1\nfly 2 3\n",
+        RefusalCase{"no game folder", {}, "", "--dir GAMEDIR is needed"},
+        RefusalCase{"an option without its value", {"--dir"}, "", "--dir needs a value"},
+        RefusalCase{"an unknown option", {"--dir", "game", "--speed", "2"}, "", "unknown option --speed"},
+        RefusalCase{"a time limit that is no number", {"--dir", "game", "--max-ms", "soon"}, "",
+                    "--max-ms takes milliseconds"},
+        RefusalCase{"a negative time limit", {"--dir", "game", "--max-ms", "-1"}, "", "--max-ms takes milliseconds"},
+        RefusalCase{"a missing game folder", {"--dir", "no-such-game"}, "", "cannot enter no-such-game"},
+        RefusalCase{"a missing input file", {"--dir", "game", "--input", "missing.txt"}, "", "cannot read missing.txt"},
+        RefusalCase{"an unknown input action", {"--dir", "game", "--input", "input.txt"}, "wait 1\nfly 2 3\n",
                     "input.txt: line 2: unknown action \"fly\""},
-        RefusalCase{{"--dir", "game", "--input", "input.txt"}, "shot title\n", "give --shots DIR"}));
+        RefusalCase{"shots without their folder", {"--dir", "game", "--input", "input.txt"}, "shot title\n",
+                    "give --shots DIR"}));
 
 // Times: Return is held from 0 to 50, the click holds the left button from
 // 150 to 250; each present takes 16 ms.
@@ -139,7 +144,22 @@ TEST(HeadlessDriver, RunsThePlayerOnScriptedInputWithShotsAndATrace) {
   }
 }
 
+// A drawing loop that only presents frames (each 16 ms), neither waiting nor
+// reading input, as the title's logo fades do: a shot taken within it shows
+// the frame on the screen at the shot's time.
+TEST(HeadlessDriver, ShotsKeepTheirTimeWhileOnlyFramesArePresented) {
+  TestFolder folder;
+  folder.write("game/fixture.txt", "present ff0000\npresent 0000ff\npresent 00ff00\npresent ffffff\nuntilclosed\n");
+  folder.write("input.txt", "wait 20\nshot second\n");
+  const Outcome outcome = RunDriver(folder, {"--dir", "game", "--input", "input.txt", "--shots", "shots"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const std::vector<std::uint32_t> pixels = ReadPng(folder.path() / "shots/second.png");
+  ASSERT_EQ(pixels.size(), 640u * 480u);
+  EXPECT_EQ(pixels[0], 0x0000FFu) << "the frame presented at 16 ms";
+}
+
 struct EndCase {
+  const char* name;
   const char* fixture;
   const char* input;
   std::vector<std::string> extraArguments;
@@ -147,6 +167,8 @@ struct EndCase {
   const char* seen;
   const char* lastTraceLine;
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
 class HeadlessDriverEnds : public testing::TestWithParam<EndCase> {};
 
@@ -167,15 +189,17 @@ TEST_P(HeadlessDriverEnds, WithThePlayersStatusAndTraceIt) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, HeadlessDriverEnds,
     testing::Values(
-        EndCase{"untilclosed\n", "", {}, 0, "10000 closed\n", "{\"t\":10000,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"untilclosed\n", "wait 70\nclose\n", {}, 0, "70 closed\n",
+        EndCase{"closed at the default limit", "untilclosed\n", "", {}, 0, "10000 closed\n",
+                "{\"t\":10000,\"event\":\"exit\",\"status\":0}\n"},
+        EndCase{"closed by the input", "untilclosed\n", "wait 70\nclose\n", {}, 0, "70 closed\n",
                 "{\"t\":70,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"untilclosed\n", "wait 70\nclose\n", {"--max-ms", "30"}, 0, "30 closed\n",
+        EndCase{"closed at the given limit", "untilclosed\n", "wait 70\nclose\n", {"--max-ms", "30"}, 0, "30 closed\n",
                 "{\"t\":30,\"event\":\"exit\",\"status\":0}\n"},
-        // A player that never waits still ends by the time limit.
-        EndCase{"spin\n", "", {"--max-ms", "40"}, 0, "40 closed\n", "{\"t\":40,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"wait 20\nexit 3\n", "", {}, 3, "", "{\"t\":20,\"event\":\"exit\",\"status\":3}\n"},
-        EndCase{"shutdown\nreturn -1\n", "", {}, 255, "0 process -1\n",
+        EndCase{"a player that never waits, at the limit", "spin\n", "", {"--max-ms", "40"}, 0, "40 closed\n",
+                "{\"t\":40,\"event\":\"exit\",\"status\":0}\n"},
+        EndCase{"the process ended with status 3", "wait 20\nexit 3\n", "", {}, 3, "",
+                "{\"t\":20,\"event\":\"exit\",\"status\":3}\n"},
+        EndCase{"the player returning -1", "shutdown\nreturn -1\n", "", {}, 255, "0 process -1\n",
                 "{\"t\":0,\"event\":\"exit\",\"status\":-1}\n"}));
 
 }  // namespace

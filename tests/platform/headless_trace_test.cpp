@@ -8,9 +8,12 @@ namespace vardel {
 namespace {
 
 struct TraceCase {
+  const char* name;
   PlatformEvent event;
   const char* line;
 };
+
+void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
 
 class TraceLines : public testing::TestWithParam<TraceCase> {};
 
@@ -21,19 +24,22 @@ TEST_P(TraceLines, CarryTheTimeTheEventAndItsFields) {
 INSTANTIATE_TEST_SUITE_P(
     Events, TraceLines,
     testing::Values(
-        TraceCase{{.kind = EventKind::MessageBox, .text = "ファイルがありません", .caption = "エラー", .answer = "ok"},
+        TraceCase{"an answered message box",
+                  {.kind = EventKind::MessageBox, .text = "ファイルがありません", .caption = "エラー", .answer = "ok"},
                   R"({"t":1234,"event":"messagebox","text":"ファイルがありません","caption":"エラー","answer":"ok","answered":true})"},
-        TraceCase{{.kind = EventKind::MessageBox, .text = "", .caption = "", .answer = "yes", .answered = false},
+        TraceCase{"an unanswered message box",
+                  {.kind = EventKind::MessageBox, .text = "", .caption = "", .answer = "yes", .answered = false},
                   R"({"t":1234,"event":"messagebox","text":"","caption":"","answer":"yes","answered":false})"},
-        TraceCase{{.kind = EventKind::Effect, .path = "system/enter2.wav"},
+        TraceCase{"an effect", {.kind = EventKind::Effect, .path = "system/enter2.wav"},
                   R"({"t":1234,"event":"effect","path":"system/enter2.wav"})"},
-        TraceCase{{.kind = EventKind::Sound, .path = "se/a.ogg", .type = 0},
+        TraceCase{"a sound", {.kind = EventKind::Sound, .path = "se/a.ogg", .type = 0},
                   R"({"t":1234,"event":"sound","path":"se/a.ogg","type":0})"},
-        TraceCase{{.kind = EventKind::Music, .path = "bgm/曲.ogg"}, R"({"t":1234,"event":"music","path":"bgm/曲.ogg"})"},
-        TraceCase{{.kind = EventKind::MusicStop}, R"({"t":1234,"event":"music-stop"})"},
-        TraceCase{{.kind = EventKind::Caption, .text = "Vardelスクリプト"},
+        TraceCase{"music", {.kind = EventKind::Music, .path = "bgm/曲.ogg"},
+                  R"({"t":1234,"event":"music","path":"bgm/曲.ogg"})"},
+        TraceCase{"music stopped", {.kind = EventKind::MusicStop}, R"({"t":1234,"event":"music-stop"})"},
+        TraceCase{"a caption", {.kind = EventKind::Caption, .text = "Vardelスクリプト"},
                   R"({"t":1234,"event":"caption","text":"Vardelスクリプト"})"},
-        TraceCase{{.kind = EventKind::Exit, .status = -1}, R"({"t":1234,"event":"exit","status":-1})"}));
+        TraceCase{"an exit", {.kind = EventKind::Exit, .status = -1}, R"({"t":1234,"event":"exit","status":-1})"}));
 
 TEST(JsonString, EscapesQuotesBackslashesAndControlBytes) {
   EXPECT_EQ(JsonString("a\"b\\c\nd\te\x01"), R"("a\"b\\c\u000ad\u0009e\u0001")");
