@@ -88,7 +88,7 @@ const char* StartResult(PathBuilder& builder, const char* path, const char* dire
     return path + 2;
   }
   if (IsPathSeparator(path[0])) {
-    Append(builder, directory, std::min<std::size_t>(2, std::strlen(directory)));
+    Append(builder, directory, std::min<std::size_t>(2, lstrlenA(directory)));
     return path + 1;
   }
   if (SjisUnitLength(path) == 1 && path[1] == ':') {
@@ -96,7 +96,7 @@ const char* StartResult(PathBuilder& builder, const char* path, const char* dire
     Append(builder, drive, 2);
     return path[2] == '\\' ? path + 3 : path + 2;
   }
-  Append(builder, directory, std::strlen(directory));
+  Append(builder, directory, lstrlenA(directory));
   CutTrailingSeparator(builder);
   return path;
 }
@@ -147,7 +147,7 @@ int NormalizeArchivePath(const char* path, char out[kNormalizedPathBytes]) {
   if (ReadWorkingDirectory(directory) != 0) return -1;
   PathBuilder builder{};
   if (path == nullptr) {
-    Append(builder, directory, std::strlen(directory));
+    Append(builder, directory, lstrlenA(directory));
   } else {
     for (const char* at = StartResult(builder, path, directory); *at != '\0';) {
       const char* end = ComponentEnd(at);

@@ -10,6 +10,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/backend.h"
+#include "platform/platform.h"
+
 namespace vardel {
 
 struct InputState {
@@ -86,6 +89,12 @@ void ShowFrameAndWait(const std::uint32_t* pixels);
 // Held by every file operation that may run off the player's thread (music
 // streaming) and by the player's thread around the same operations.
 std::recursive_mutex& PlatformLock();
+
+// Files (platform/files). The file operations in use: the plain-file set
+// until the platform's start installs the archive set.
+FileFunctionTable& ActiveFileFunctions();
+void InstallFileFunctions(const FileFunctionTable& table);
+const FileFunctionTable& PlainFileFunctions();
 
 // Graphics (platform/graphics).
 bool StartGraphics();  // font and screens; false only when nothing can be drawn

@@ -174,11 +174,6 @@ struct FileFunctionTable {
   int (*findClose)(FindHandle find);
 };
 
-// The operations in use; the plain-file set until the archive set is installed.
-FileFunctionTable& ActiveFileFunctions();
-void InstallFileFunctions(const FileFunctionTable& table);
-const FileFunctionTable& PlainFileFunctions();
-
 // The plain file layer: loose files of the file system, by Windows-form or
 // relative paths (drive letter, backslashes, Shift-JIS names, any ASCII case).
 struct PlainFile;

@@ -1,6 +1,7 @@
 // Start, shut-down and the message pump.
 #include "archive/archive.h"
 #include "platform/core/session.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace vardel {

@@ -1,5 +1,6 @@
 // FileFunctionTable: the operations through which every resource is opened
 // and read. It holds the plain-file set until another set is installed.
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -36,8 +37,12 @@ FileFunctionTable activeSet = kPlainSet;
 
 }  // namespace
 
+namespace vardel {
+
 FileFunctionTable& ActiveFileFunctions() { return activeSet; }
 
 void InstallFileFunctions(const FileFunctionTable& table) { activeSet = table; }
 
 const FileFunctionTable& PlainFileFunctions() { return kPlainSet; }
+
+}  // namespace vardel

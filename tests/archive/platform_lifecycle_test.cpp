@@ -46,7 +46,7 @@ TEST_F(PlatformArchives, StartInstallsTheArchiveSetAndShutdownClosesOnlyIdleArch
   ArchiveState().lookupCache.prefixLength = 7;  // left over from before the start
   ASSERT_EQ(PlatformStart(), 0);
   EXPECT_EQ(ArchiveState().lookupCache.prefixLength, 0);
-  const FileFunctionTable& files = ActiveFileFunctions();
+  const FileFunctionTable& files = vardel::ActiveFileFunctions();
   EXPECT_EQ(std::memcmp(&files, &ArchiveFileFunctions(), sizeof files), 0);
 
   const int image = LoadImageFile("art/dot.bgra", 0);

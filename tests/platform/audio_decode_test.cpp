@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/audio/sound_source.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/audio_test_sounds.h"
 #include "tests/platform/files_test_folder.h"

@@ -7,6 +7,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files/host_path.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"
 

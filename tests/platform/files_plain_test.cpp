@@ -13,6 +13,7 @@
 
 #include "platform/encoding.h"
 #include "platform/files/memory.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"
 

@@ -3,23 +3,16 @@
 # manager, driving the stand-in player of fixtures/driver: the caption in
 # UTF-8, the icon, the 640 x 480 client area, pointer warps, keys and buttons
 # through X, presents held to the display's pace, a message box answered by
-# the keyboard, the close, and a run without any audio device.
-#   sdl_smoke_test.sh PLAYER
+# the keyboard, the close, a run without any audio device; and, with no window
+# manager to help: a pointer moved by another program (without any motion of
+# the device) is read where it is, and after a box answered from the keyboard
+# the window has the focus again and the player goes on.
+#   sdl_smoke_test.sh FIXTURE_PLAYER
 set -euo pipefail
-
-if [[ "${1:-}" != --inside ]]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside "$@"
-fi
-player=$(realpath "$2")
-work=$(mktemp -d)
-pid=""
-# A player left behind would outlive its X server (and spin in a message box).
-trap '[[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/x_windows.sh"
+player=$(realpath "$1")
 cd "$work"
-export LC_ALL=C.UTF-8
-# In sanitizer builds: the window system's libraries, loaded and unloaded by
-# SDL, keep memory of their own to the end; leaks are checked headless.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+step_seconds=10
 
 fail() {
   echo "FAIL: $*" >&2
@@ -28,18 +21,8 @@ fail() {
   exit 1
 }
 
-# Waits up to 10 s for a command to succeed.
-await() {
-  for _ in $(seq 100); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
-}
-
+expect() { await "$@" >/dev/null || fail "timed out waiting for: $*"; }
 seen_line() { grep -E -- "$1" seen.txt; }
-# The id of the first window whose name begins with $1.
-window_named() { xwininfo -root -tree | grep -m1 -oE "0x[0-9a-f]+ \"$1" | cut -d' ' -f1; }
 seen_twice() { [[ $(grep -cE -- "$1" seen.txt) == 2 ]]; }
 
 # Run 1: a dummy audio device, the whole input round.
@@ -56,41 +39,33 @@ printf '%s\n' \
 SDL_AUDIODRIVER=dummy "$player" 2>stderr.txt &
 pid=$!
 
-await window_named Vardel
-window=$(window_named Vardel)
+window=$(await window_of_class sdl_fixture_player) || fail "no window"
 xprop -id "$window" _NET_WM_NAME | grep -F '"Vardelスクリプト"' >/dev/null || fail "caption: $(xprop -id "$window" _NET_WM_NAME)"
 xprop -id "$window" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null || fail "no 32 x 32 icon"
 xwininfo -id "$window" | grep -E 'Width: 640$' >/dev/null || fail "width: $(xwininfo -id "$window")"
 xwininfo -id "$window" | grep -E 'Height: 480$' >/dev/null || fail "height"
 
-await seen_line ' input keys= buttons=0 pointer=100,120 any=0$'
+expect seen_line ' input keys= buttons=0 pointer=100,120 any=0$'
 xdotool keydown Return
-await seen_line ' input keys=28 buttons=0 pointer=100,120 any=1$'
+expect seen_line ' input keys=28 buttons=0 pointer=100,120 any=1$'
 xdotool keyup Return
-await seen_line ' free$'
+expect seen_line ' free$'
 xdotool mousemove --window "$window" 200 300 mousedown 1
-await seen_line ' input keys= buttons=1 pointer=200,300 any=4$'
+expect seen_line ' input keys= buttons=1 pointer=200,300 any=4$'
 xdotool mouseup 1
-await seen_twice ' free$'
+expect seen_twice ' free$'
 
 # 18 presents at 60 Hz take 300 ms; allow for a slower display, not a faster one.
-await seen_line ' input keys= buttons=0 pointer=200,300 any=0$'
+expect seen_line ' input keys= buttons=0 pointer=200,300 any=0$'
 start=$(seen_line ' input keys= buttons=1 ' | cut -d' ' -f1)
 end=$(seen_line ' input keys= buttons=0 pointer=200,300 ' | cut -d' ' -f1)
 (( end - start >= 250 )) || fail "18 presents took $((end - start)) ms"
 
-# The box takes Return (Yes) once it is mapped and listening; until then, again.
-answer_box() {
-  local box
-  if grep -F 'cannot show the message box' stderr.txt >&2; then
-    fail "no message box: SDL's X11 box needs the X core fonts of xfonts-base"
-  fi
-  box=$(window_named 'fixture"') && [[ -n "$box" ]] || return 1
-  xdotool windowfocus "$box" key Return
-  sleep 0.2
-  seen_line ' box 6$'
-}
-await answer_box
+if grep -F 'cannot show the message box' stderr.txt >&2; then
+  fail "no message box: SDL's X11 box needs the X core fonts of xfonts-base"
+fi
+answer_box "$window" fixture
+expect seen_line ' box 6$'
 
 kill -TERM "$pid"
 wait "$pid" || fail "the player ended with status $?"
@@ -103,4 +78,26 @@ printf '%s\n' 'present 000000' 'wait 200' 'input' >fixture.txt
 SDL_AUDIODRIVER=no-such-driver "$player" 2>stderr.txt || fail "silent run ended with status $?"
 [[ $(grep -c 'no audio device' stderr.txt) == 1 ]] || fail "the missing device was not said once"
 seen_line ' input ' >/dev/null || fail "the silent run did not go on"
+
+# Run 3: a warp by another program, then a box answered from the keyboard.
+input_after_box() { grep -A1 -E ' box 6$' seen.txt | grep -qF ' input '; }
+printf '%s\n' 'present 000080' 'input' 'held' 'free' 'box 36 question' 'wait 100' 'input' >fixture.txt
+SDL_AUDIODRIVER=dummy "$player" 2>stderr.txt &
+pid=$!
+window=$(await window_of_class sdl_fixture_player) || fail "no window"
+expect seen_line ' input '
+# The key makes the player note where it reads the pointer.
+xdotool mousemove --window "$window" 200 300
+xdotool keydown Return
+expect seen_line ' input keys=28 '
+xdotool keyup Return
+seen_line ' input keys=28 buttons=0 pointer=200,300 ' >/dev/null ||
+  fail "the pointer, moved to 200,300, was read elsewhere: $(seen_line ' input keys=28 ')"
+expect seen_line ' free$'
+answer_box "$window" fixture
+expect seen_line ' box 6$'
+expect input_after_box
+focus_is "$window" || fail "the window does not have the focus after the box"
+wait "$pid" || fail "the player ended with status $?"
+pid=""
 echo "sdl smoke test passed"
