@@ -235,12 +235,12 @@ const std::vector<Seed>& Seeds() {
       {"script", "every-command", [] { return std::string(kEveryCommand); }},
       {"script", "setup", [] { return DemoScript("setup.txt"); }},
       {"script", "start", [] { return DemoScript("start.txt"); }},
-      {"script", "part2", [] { return DemoScript("part2.txt"); }},
+      {"script", "lighthouse", [] { return DemoScript("lighthouse.txt"); }},
       {"system_save", "empty", [] { return SystemSave("", "0"); }},
       {"system_save", "labelled", [] { return SystemSave(Utf8ToSjis("12/24　第一話「港町」"), "-2147483648"); }},
       {"system_save", "cut-short", [] { return std::string("label\r\nlabel"); }},
       {"slot_save", "saved", [] { return std::string("start.txt,12,0,1,2,3,4,5,6,7,8,9,"); }},
-      {"slot_save", "extremes", [] { return std::string("part2.txt,999,-2147483648,2147483647,+7,  8,0,0,0,0,0,0,"); }},
+      {"slot_save", "extremes", [] { return std::string("lighthouse.txt,999,-2147483648,2147483647,+7,  8,0,0,0,0,0,0,"); }},
   };
   return seeds;
 }

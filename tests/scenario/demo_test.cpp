@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kDemo = VARDEL_DEMO_GAME;
-const char* const kScripts[] = {"setup.txt", "start.txt", "part2.txt", "bonus.txt"};
+const char* const kScripts[] = {"setup.txt", "start.txt", "lighthouse.txt", "bonus.txt"};
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
