@@ -12,11 +12,18 @@ constexpr int kMaxLineLength = kLineBytes - 1;
 // The line being built, in the slot of the next line index. Its length counts
 // every byte it was given, also the bytes beyond the 127 that fit the slot
 // (they are dropped), so that "/*" and "->" are still recognised on a line
-// that is cut; `last` is the byte before a new one, stored or not.
+// that is cut.
+//
+// Only a "-" or a "/" is ever taken back, and taking back a "/" ends the
+// line, so take-backs in a row only ever uncover a run of hyphens. The line's
+// last byte is therefore known, stored or cut, from the run of hyphens at its
+// end and the last byte before that run.
 struct LineBuilder {
   int length;
-  int last;
-  int beforeLast;
+  int trailingHyphens;
+  int lastBeforeHyphens;  // 0 while the line holds nothing but hyphens
+
+  int Last() const { return trailingHyphens > 0 ? '-' : lastBeforeHyphens; }
 };
 
 struct LoaderState {
@@ -43,21 +50,27 @@ void StoreByte(LoaderState& state, int byte) {
   LineBuilder& line = state.line;
   if (line.length < kMaxLineLength) LineSlot(state)[line.length] = static_cast<char>(byte);
   ++line.length;
-  line.beforeLast = line.last;
-  line.last = byte;
+  if (byte == '-') {
+    ++line.trailingHyphens;
+  } else {
+    line.trailingHyphens = 0;
+    line.lastBeforeHyphens = byte;
+  }
 }
 
-// Takes back the byte just stored ("/" of "/*", "-" of "->").
-void TakeBackByte(LineBuilder& line) {
+// Takes back the "-" of a join just recognised; the "/" of a comment is only
+// taken back as its line ends.
+void TakeBackHyphen(LineBuilder& line) {
   --line.length;
-  line.last = line.beforeLast;
+  --line.trailingHyphens;
 }
 
 void EndLine(LoaderState& state) {
-  if (state.line.length == 0) return;
-  int stored = state.line.length < kMaxLineLength ? state.line.length : kMaxLineLength;
-  LineSlot(state)[stored] = '\0';
-  ++state.completeLines;
+  if (state.line.length > 0) {
+    int stored = state.line.length < kMaxLineLength ? state.line.length : kMaxLineLength;
+    LineSlot(state)[stored] = '\0';
+    ++state.completeLines;
+  }
   state.line = LineBuilder{};
 }
 
@@ -67,16 +80,16 @@ void DiscardRestOfFileLine(TextStream* stream) {
 }
 
 bool Follows(const LineBuilder& line, int previous) {
-  return line.length > 0 && line.last == previous;
+  return line.length > 0 && line.Last() == previous;
 }
 
 void TakeByte(LoaderState& state, int byte) {
   if (byte == '*' && Follows(state.line, '/')) {
-    TakeBackByte(state.line);
+    --state.line.length;
     EndLine(state);
     DiscardRestOfFileLine(state.stream);
   } else if (byte == '>' && Follows(state.line, '-')) {
-    TakeBackByte(state.line);
+    TakeBackHyphen(state.line);
     DiscardRestOfFileLine(state.stream);
   } else if (byte == kLineEnd) {
     EndLine(state);

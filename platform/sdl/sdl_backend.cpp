@@ -51,8 +51,14 @@ bool SdlBackend::open(const WindowSettings& settings) {
 
 bool SdlBackend::createWindow(const WindowSettings& settings) {
   const Uint32 flags = SDL_WINDOW_SHOWN | (settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  window_.reset(SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kScreenWidth, kScreenHeight, flags));
+  const auto create = [&](Uint32 extra) {
+    return SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kScreenWidth,
+                            kScreenHeight, flags | extra);
+  };
+  // A window made for OpenGL from the start: the OpenGL renderer would
+  // otherwise destroy the window it is given and make another in its place.
+  window_.reset(create(SDL_WINDOW_OPENGL));
+  if (!window_) window_.reset(create(0));
   if (!window_) return Fail("window");
   if (const SurfacePointer icon = MakeWindowIcon(settings.iconResource)) SDL_SetWindowIcon(window_.get(), icon.get());
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));

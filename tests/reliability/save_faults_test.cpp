@@ -107,7 +107,7 @@ TEST_P(SaveFaults, AreReportedAndKeepTheEarlierSaves) {
   fs::permissions(folder.path() / "system", obstacle.systemFolder);
   const std::string shown = SaveBehind(folder, obstacle, kind);
   fs::permissions(folder.path() / "system", fs::perms::all);
-  if (shown == "(not run)") GTEST_SKIP() << "the child could not take on the limits";
+  ASSERT_NE(shown, "(not run)") << "the child could not take on the limits";
   EXPECT_EQ(shown, kind.boxes);
   EXPECT_EQ(folder.ReadFile("system/savesystem.sv"), kOldSystemSave);
   EXPECT_EQ(folder.ReadFile("system/save3.sv"), kOldSlotSave);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -73,16 +74,52 @@ TEST(DemoGameTest, ScriptsUseAllThirtyCommands) {
   }
 }
 
-TEST(DemoGameTest, StartsAndPlaysItsFirstLines) {
-  GameFolder folder;
-  fs::copy(kDemo, folder.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  // The boot script sets the title's caption once the logo and its jingle are over.
-  DriverRun run = RunFromMarker(folder, "", "灯台の手紙",
-                                "wait 200\nclick 300 295\nwait 5000\nclick 300 200\nwait 2000\nclick 300 200\nwait 2000");
+// The demo as built, with loose files, and packed into archives with its
+// saves left loose.
+struct DemoBuild {
+  const char* name;
+  fs::path folder;
+};
+
+void PrintTo(const DemoBuild& build, std::ostream* out) { *out << build.name; }
+
+const DemoBuild kDemoBuilds[] = {{"Loose", kDemo}, {"Archived", VARDEL_ARCHIVED_DEMO_GAME}};
+
+class DemoBuildTest : public ::testing::TestWithParam<DemoBuild> {
+ protected:
+  void SetUp() override {
+    fs::copy(GetParam().folder, folder_.path(),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  }
+  GameFolder folder_;
+};
+
+// The boot script sets the title's caption once the logo and its jingle are over.
+constexpr char kToTheFirstLines[] = "wait 200\nclick 300 295\nwait 5000\nclick 300 200\nwait 2000\n";
+
+TEST_P(DemoBuildTest, StartsAndPlaysItsFirstLines) {
+  DriverRun run = RunFromMarker(folder_, "", "灯台の手紙", std::string(kToTheFirstLines) + "click 300 200\nwait 2000");
   EXPECT_TRUE(run.Events("messagebox").empty()) << run.Summary();
   EXPECT_GE(EventTime(run, "music", "bgm/town.ogg"), 0) << run.Summary();
   EXPECT_GE(EventTime(run, "sound", "se/bell.wav"), 0) << run.Summary();
 }
+
+// A save made through the message window's save button lands loose in
+// system/ and loads back through its load button.
+TEST_P(DemoBuildTest, SavesAndLoadsBack) {
+  DriverRun run = RunFromMarker(folder_, "", "灯台の手紙",
+                                std::string(kToTheFirstLines) +
+                                    "click 380 450\nwait 1000\nclick 200 60\nwait 1500\n"
+                                    "click 450 450\nwait 1000\nclick 200 60\nwait 1500\nclose");
+  std::string boxes;
+  for (const TraceEvent& box : run.Events("messagebox")) boxes += box.Field("text") + "\n";
+  EXPECT_EQ(boxes, "セーブしますか？\nセーブ完了！\nロードしますか？\nロード完了！\n") << run.Summary();
+  EXPECT_EQ(folder_.ReadFile("system/save1.sv").rfind("start.txt,", 0), 0u) << folder_.ReadFile("system/save1.sv");
+  EXPECT_EQ(run.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoBuildTest, ::testing::ValuesIn(kDemoBuilds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vardel::testing

@@ -42,6 +42,15 @@ const LoaderCase kLoaderCases[] = {
      {Repeat('a', 100) + Repeat('b', 27), "next"}},
     {"CommentBeyondTheCutStillEndsTheLine", Repeat('a', 130) + "/*x\nnext\n", {Repeat('a', 127), "next"}},
     {"JoinBeyondTheCutStillJoins", Repeat('a', 130) + "->\nrest\nnext\n", {Repeat('a', 127), "next"}},
+    // Take-backs in a row: each uncovers the byte before it in the line.
+    {"TwoTakeBacksInARow", "@titlen,Q-->\n>\n>\n@titlen,AFTER\n", {"@titlen,Q>", "@titlen,AFTER"}},
+    {"RunOfTakeBacksEmptiesAHyphenRun", "x--->\n>\n>\ny\n", {"xy"}},
+    {"TakeBacksDownToAnEmptyLine", "--->\n>\n>\n>\nz\n", {">", "z"}},
+    {"TakeBackUncoversTheSlashOfAComment", "ab/->\n*c\nnext\n", {"ab", "next"}},
+    {"TakeBackAfterASpaceUncoversTheSlash", "ab/ - >\n *c\nnext\n", {"ab", "next"}},
+    {"StoredHyphenAfterATakeBackJoinsAgain", "a-->\nb->\nc\n", {"a-bc"}},
+    {"TakeBacksBeyondTheCut", Repeat('a', 130) + "--->\n>\n>\nb\nnext\n", {Repeat('a', 127), "next"}},
+    {"TakeBackBeyondTheCutUncoversTheSlash", Repeat('a', 130) + "/->\n*->\nnext\n", {Repeat('a', 127), "next"}},
 };
 
 class LoaderTest : public ::testing::TestWithParam<LoaderCase> {};

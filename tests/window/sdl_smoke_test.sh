@@ -36,14 +36,19 @@ printf '%s\n' \
   'input' \
   "box 36 $(printf '\x82\xCD\x82\xA2')" \
   'untilclosed' >fixture.txt
+rm -f seen.txt  # nothing seen in an earlier run counts
 SDL_AUDIODRIVER=dummy "$player" 2>stderr.txt &
 pid=$!
 
 window=$(await window_of_class sdl_fixture_player) || fail "no window"
-xprop -id "$window" _NET_WM_NAME | grep -F '"Vardelスクリプト"' >/dev/null || fail "caption: $(xprop -id "$window" _NET_WM_NAME)"
-xprop -id "$window" _NET_WM_ICON | grep -F 'Icon (32 x 32)' >/dev/null || fail "no 32 x 32 icon"
-xwininfo -id "$window" | grep -E 'Width: 640$' >/dev/null || fail "width: $(xwininfo -id "$window")"
-xwininfo -id "$window" | grep -E 'Height: 480$' >/dev/null || fail "height"
+# The window can exist before the player has set its caption, icon and size.
+caption_set() { xprop -id "$window" _NET_WM_NAME | grep -F '"Vardelスクリプト"'; }
+icon_set() { xprop -id "$window" _NET_WM_ICON | grep -F 'Icon (32 x 32)'; }
+client_area() { xwininfo -id "$window" | grep -E "$1: $2\$"; }
+await caption_set >/dev/null || fail "caption: $(xprop -id "$window" _NET_WM_NAME)"
+await icon_set >/dev/null || fail "no 32 x 32 icon"
+await client_area Width 640 >/dev/null || fail "width: $(xwininfo -id "$window")"
+await client_area Height 480 >/dev/null || fail "height: $(xwininfo -id "$window")"
 
 expect seen_line ' input keys= buttons=0 pointer=100,120 any=0$'
 xdotool keydown Return
@@ -75,13 +80,15 @@ if grep -F 'no audio device' stderr.txt; then fail "the dummy audio device did n
 
 # Run 2: no audio device at all; said once, and the player goes on silent.
 printf '%s\n' 'present 000000' 'wait 200' 'input' >fixture.txt
+rm -f seen.txt
 SDL_AUDIODRIVER=no-such-driver "$player" 2>stderr.txt || fail "silent run ended with status $?"
 [[ $(grep -c 'no audio device' stderr.txt) == 1 ]] || fail "the missing device was not said once"
 seen_line ' input ' >/dev/null || fail "the silent run did not go on"
 
 # Run 3: a warp by another program, then a box answered from the keyboard.
 input_after_box() { grep -A1 -E ' box 6$' seen.txt | grep -qF ' input '; }
-printf '%s\n' 'present 000080' 'input' 'held' 'free' 'box 36 question' 'wait 100' 'input' >fixture.txt
+printf '%s\n' 'present 000080' 'input' 'held' 'free' 'box 36 question' 'wait 100' 'input' 'untilclosed' >fixture.txt
+rm -f seen.txt  # nothing seen in an earlier run counts
 SDL_AUDIODRIVER=dummy "$player" 2>stderr.txt &
 pid=$!
 window=$(await window_of_class sdl_fixture_player) || fail "no window"
@@ -97,7 +104,8 @@ expect seen_line ' free$'
 answer_box "$window" fixture
 expect seen_line ' box 6$'
 expect input_after_box
-focus_is "$window" || fail "the window does not have the focus after the box"
+await focus_is "$window" || fail "the window does not have the focus after the box"
+kill -TERM "$pid"
 wait "$pid" || fail "the player ended with status $?"
 pid=""
 echo "sdl smoke test passed"
