@@ -5,7 +5,7 @@
 #pragma once
 
 #include "archive/bgra_image.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 // The platform's start: clears every table and setting of the archive
 // module, closing nothing. Its shut-down: closes every archive that no open

@@ -8,7 +8,7 @@
 
 #include "archive/archive_path.h"
 #include "archive/archive_table.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 inline constexpr std::size_t kArchivePatternBytes = 260;
 

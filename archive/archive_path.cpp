@@ -5,7 +5,7 @@
 
 #include "archive/archive_state.h"
 #include "archive/sjis_units.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The one road by which the archive module reads scrambled bytes.
 #include "archive/scramble.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key) {
   const std::int64_t position = PlainFileTell(file);

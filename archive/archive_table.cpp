@@ -4,7 +4,7 @@
 
 #include "archive/archive_state.h"
 #include "archive/directory_walk.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace {
 

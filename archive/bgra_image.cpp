@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_format.h"
-#include "platform/graphics/decoder_support.h"
+
 
 namespace {
 
@@ -31,7 +31,7 @@ int ReadHeader(LoaderStream* stream, BgraHeader* header) {
   if (header->depth != kEightBitDepth && header->depth != kSixteenBitDepth) return -1;
   // No larger image is kept, so none is decoded: the pixels are allocated
   // before the data is read, and a few bytes must not claim gigabytes.
-  return vardel::graphics::AcceptableSize(header->width, header->height) ? 0 : -1;
+  return vardel::AcceptableSize(header->width, header->height) ? 0 : -1;
 }
 
 // Keeps the high byte of each 16-bit channel: blue, green, red, alpha.

@@ -4,7 +4,7 @@
 // (little-endian, only the high byte used).
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 // An ImageLoaderTable decoder: 0 with the image filled (32-bit pixels,
 // alpha in the high byte; the caller owns the pixels), or -1, with the image

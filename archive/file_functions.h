@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "archive/member_stream.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 struct OpenFileRecord {
   int inArchive;

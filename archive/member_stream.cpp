@@ -6,7 +6,7 @@
 
 #include "archive/directory_walk.h"
 #include "archive/lz_decode.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace {
 

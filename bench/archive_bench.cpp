@@ -13,6 +13,7 @@
 #include "archive/archive.h"
 #include "archive/file_functions.h"
 #include "archive/lz_decode.h"
+#include "platform/base/base.h"
 #include "tools/pack/archive_writer.h"
 #include "tools/pack/lz_encoder.h"
 

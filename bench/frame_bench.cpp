@@ -28,7 +28,7 @@ constexpr double kGoal = 4.0;
 // Pixels that change from one to the next, so nothing is uniform; sprites get
 // transparent black and every alpha.
 int MakeImage(int width, int height, bool withAlpha, std::uint32_t seed) {
-  Image image{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)};
+  Image image(width, height, 0);
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
     std::uint32_t colour = (std::uint32_t(i) * 2654435761u + seed) & 0x00FFFFFF;
     std::uint32_t alpha = withAlpha ? std::uint32_t(i % 256) : 0xFF;

@@ -7,6 +7,7 @@
 #include "archive/bgra_image.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/graphics/decoders.h"
+#include "platform/graphics/image_loader.h"
 
 using namespace vardel::graphics;
 

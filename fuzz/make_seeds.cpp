@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "tests/platform/audio_test_sounds.h"
 #include "tests/platform/graphics_image_files.h"
 #include "tools/pack/archive_writer.h"

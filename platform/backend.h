@@ -90,12 +90,6 @@ void ShowFrameAndWait(const std::uint32_t* pixels);
 // streaming) and by the player's thread around the same operations.
 std::recursive_mutex& PlatformLock();
 
-// Files (platform/files). The file operations in use: the plain-file set
-// until the platform's start installs the archive set.
-FileFunctionTable& ActiveFileFunctions();
-void InstallFileFunctions(const FileFunctionTable& table);
-const FileFunctionTable& PlainFileFunctions();
-
 // Graphics (platform/graphics).
 bool StartGraphics();  // font and screens; false only when nothing can be drawn
 void StopGraphics();

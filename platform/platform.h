@@ -1,10 +1,10 @@
-// The platform: everything the scenario player and the archive reader call
-// on the layer that owns the window, drawing, text, input, timing, sound and
-// files. The names are the ones the player's code was written against; the
-// Windows calls at the bottom are provided in our own form.
+// The platform as the scenario player sees it: the whole seam between the
+// player and the layer that owns the window, drawing, text, input, timing,
+// sound and the player's own text files. The names are the ones the player's
+// code was written against; the Windows calls at the bottom are provided in
+// our own form. What the archive reader stands on is in platform/base/base.h.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
@@ -120,13 +120,6 @@ constexpr int IDNO = 7;
 
 // A modal box without an owner window; returns IDOK, IDYES or IDNO.
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned style);
-// The working directory as a Windows path on drive Z: in Shift-JIS
-// (/home/a/game is Z:\home\a\game). Returns the length written, or the size
-// needed when the buffer is too small.
-unsigned GetCurrentDirectoryA(unsigned length, char* buffer);
-int SetCurrentDirectoryA(const char* path);  // non-zero on success
-int lstrlenA(const char* text);
-void Sleep(unsigned milliseconds);
 [[noreturn]] void ExitProcess(unsigned status);
 
 // Text-mode streams for scripts and saves, by path relative to the working
@@ -140,98 +133,3 @@ TextStream* OpenTextStream(const char* path, const char* mode);  // nullptr on f
 int ReadTextByte(TextStream* stream);                             // 0..255, or -1 at the end
 int WriteTextByte(TextStream* stream, int byte);                  // 0, or -1 on failure
 int CloseTextStream(TextStream* stream);                          // 0, or -1 when anything failed
-
-// ---------------------------------------------------------------------------
-// The file layer. Every resource is opened and read through FileFunctionTable.
-using FileHandle = std::uintptr_t;  // 0: the open failed
-using FindHandle = std::intptr_t;   // -1: nothing found
-
-struct FileDateRecord {
-  int year, month, day, hour, minute, second;  // local time
-};
-
-struct FileInfoRecord {
-  char name[260];
-  std::uint32_t directory;
-  std::uint32_t sizeLow;
-  std::uint32_t sizeHigh;
-  FileDateRecord creation;
-  FileDateRecord lastWrite;
-};
-
-struct FileFunctionTable {
-  FileHandle (*open)(const char* path, int cacheFlag, int unused, int asyncFlag);
-  int (*close)(FileHandle file);
-  std::int64_t (*tell)(FileHandle file);
-  int (*seek)(FileHandle file, std::int64_t offset, int origin);  // 0 start, 1 current, 2 end
-  std::int64_t (*read)(void* buffer, std::size_t blockSize, std::size_t blockCount, FileHandle file);
-  int (*atEnd)(FileHandle file);
-  int (*idle)(FileHandle file);
-  int (*setDir)(const char* path);
-  int (*getDir)(char* buffer);
-  FindHandle (*findFirst)(const char* path, FileInfoRecord* info);
-  int (*findNext)(FindHandle find, FileInfoRecord* info);
-  int (*findClose)(FindHandle find);
-};
-
-// The plain file layer: loose files of the file system, by Windows-form or
-// relative paths (drive letter, backslashes, Shift-JIS names, any ASCII case).
-struct PlainFile;
-PlainFile* PlainFileOpen(const char* path, int cacheFlag, int blockRead, int asyncFlag);
-int PlainFileClose(PlainFile* file);
-std::int64_t PlainFileTell(PlainFile* file);
-int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);
-// Whole blocks only: a block that does not fit before the end is not read,
-// sets the end flag and is not counted.
-std::size_t PlainFileRead(void* buffer, std::size_t blockSize, std::size_t blockCount, PlainFile* file);
-int PlainFileAtEnd(PlainFile* file);  // -1 once a read found the end, else 0
-int PlainFileIdle(PlainFile* file);   // 1 when no read is pending
-FindHandle PlainFileFindFirst(const char* path, FileInfoRecord* info);
-int PlainFileFindNext(FindHandle find, FileInfoRecord* info);
-int PlainFileFindClose(FindHandle find);
-int ConvertFileTimeToDate(std::uint64_t fileTime, FileDateRecord* date);  // FILETIME (UTC) to local
-
-void* AllocateMemory(std::size_t size, const char* sourceName, int line);  // uncleared, or nullptr
-int FreeMemory(void* block);
-int WriteLog(const char* text);  // nothing is written while the log is off
-
-// ---------------------------------------------------------------------------
-// The image loader.
-struct LoaderStream {
-  FileHandle file;
-  std::int64_t (*tell)(FileHandle file);
-  int (*seek)(FileHandle file, std::int64_t offset, int origin);
-  std::int64_t (*read)(void* buffer, std::size_t blockSize, std::size_t blockCount, FileHandle file);
-  int (*atEnd)(FileHandle file);
-  int (*idle)(FileHandle file);
-  int (*close)(FileHandle file);
-};
-
-struct ColourFormat {
-  int bitsPerPixel, bytesPerPixel;
-  int redBits, redShift;
-  std::uint32_t redMask;
-  int greenBits, greenShift;
-  std::uint32_t greenMask;
-  int blueBits, blueShift;
-  std::uint32_t blueMask;
-  int alphaBits, alphaShift;
-  std::uint32_t alphaMask;
-};
-
-// A decoded image; the pixel buffer comes from AllocateMemory and belongs to
-// the caller.
-struct GraphImage {
-  void* pixels;
-  int width, height, pitch;
-  ColourFormat format;
-};
-
-// 0 decoded, -1 not this format or damaged. Reads only through the stream.
-using ImageDecoder = int (*)(LoaderStream* stream, GraphImage* image);
-constexpr int kImageDecoderCount = 6;  // BMP, JPEG, PNG, BGRA, TGA, DDS
-extern ImageDecoder ImageLoaderTable[kImageDecoderCount];
-
-// Tries each decoder of the table in order on the stream rewound to its start.
-int LoadImageFromStream(LoaderStream* stream, GraphImage* image);
-int SetTrueColourFormat(GraphImage* image);  // 24-bit RGB, no alpha

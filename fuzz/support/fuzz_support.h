@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/base.h"
+#include "platform/graphics/image_loader.h"
 #include "platform/platform.h"
 
 namespace vardel::fuzz {

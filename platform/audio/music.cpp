@@ -3,7 +3,7 @@
 
 #include "platform/audio/playback.h"
 #include "platform/audio/streams.h"
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "platform/platform.h"
 
 int PlayMusicFile(const char* path, int playType) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/base.h"
+
 namespace vardel {
 
 class PcmDecoder {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/audio/playback.h"
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "platform/platform.h"
 
 namespace {

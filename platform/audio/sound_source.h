@@ -8,6 +8,7 @@
 
 #include "platform/audio/pcm_decoder.h"
 #include "platform/backend.h"
+#include "platform/base/base.h"
 
 namespace vardel {
 

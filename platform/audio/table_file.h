@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/base/base.h"
 #include "platform/platform.h"
 
 namespace vardel {

@@ -1,7 +1,8 @@
 // Start, shut-down and the message pump.
 #include "archive/archive.h"
-#include "platform/core/session.h"
 #include "platform/backend.h"
+#include "platform/base/base.h"
+#include "platform/core/session.h"
 #include "platform/platform.h"
 
 namespace vardel {

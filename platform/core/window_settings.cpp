@@ -1,6 +1,7 @@
 // The settings made before the start, and the caption.
+#include "platform/base/base.h"
+#include "platform/base/encoding.h"
 #include "platform/core/session.h"
-#include "platform/encoding.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,6 +25,11 @@ int SetKeyboardBypassFlag(int flag) {
 // Kept for the caller's sake: keys come by DirectInput code either way.
 int EnableDirectInput(int on) {
   (void)on;
+  return 0;
+}
+
+int EnablePlatformLog(int on) {
+  vardel::SwitchLog(on != 0);
   return 0;
 }
 

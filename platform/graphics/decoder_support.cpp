@@ -24,11 +24,6 @@ std::int64_t BytesLeft(LoaderStream* stream) {
 
 }  // namespace
 
-bool AcceptableSize(std::int64_t width, std::int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-         width * height <= kMaxImagePixels;
-}
-
 bool ReadExactly(LoaderStream* stream, void* buffer, std::size_t size) {
   return size == 0 || stream->read(buffer, size, 1, stream->file) == 1;
 }

@@ -7,15 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace vardel::graphics {
-
-// No image is larger than this; larger claims are damage.
-constexpr int kMaxImageSide = 16384;
-constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
-
-bool AcceptableSize(std::int64_t width, std::int64_t height);
 
 // The whole block, or false.
 bool ReadExactly(LoaderStream* stream, void* buffer, std::size_t size);

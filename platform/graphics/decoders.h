@@ -4,6 +4,7 @@
 // or is damaged.
 #pragma once
 
+#include "platform/base/base.h"
 #include "platform/platform.h"
 
 namespace vardel::graphics {

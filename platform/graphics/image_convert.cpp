@@ -51,7 +51,7 @@ std::optional<Image> ImageFromGraph(const GraphImage& graph) {
   if (!ValidLayout(graph) || !red.valid() || !green.valid() || !blue.valid() || !alpha.valid()) {
     return std::nullopt;
   }
-  Image image{graph.width, graph.height, std::vector<std::uint32_t>(std::size_t(graph.width) * graph.height)};
+  Image image(graph.width, graph.height, 0);
   std::uint32_t* out = image.pixels.data();
   for (int y = 0; y < graph.height; ++y) {
     const std::uint8_t* row = static_cast<const std::uint8_t*>(graph.pixels) + std::size_t(y) * graph.pitch;

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "platform/base/base.h"
 #include "platform/graphics/image_table.h"
 #include "platform/platform.h"
 

@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 #include "platform/graphics/decoder_support.h"
 #include "platform/graphics/image_convert.h"
+#include "platform/graphics/image_loader.h"
 #include "platform/graphics/image_table.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,7 @@
-#include "archive/archive.h"
+#include "platform/graphics/image_loader.h"
+
+#include "archive/bgra_image.h"
 #include "platform/graphics/decoders.h"
-#include "platform/platform.h"
 
 using namespace vardel::graphics;
 
@@ -14,16 +15,4 @@ int LoadImageFromStream(LoaderStream* stream, GraphImage* image) {
     if (decode(stream, image) == 0) return 0;
   }
   return -1;
-}
-
-int SetTrueColourFormat(GraphImage* image) {
-  image->format = ColourFormat{
-      .bitsPerPixel = 24,
-      .bytesPerPixel = 3,
-      .redBits = 8, .redShift = 16, .redMask = 0x00FF0000,
-      .greenBits = 8, .greenShift = 8, .greenMask = 0x0000FF00,
-      .blueBits = 8, .blueShift = 0, .blueMask = 0x000000FF,
-      .alphaBits = 0, .alphaShift = 0, .alphaMask = 0,
-  };
-  return 0;
 }

@@ -29,7 +29,7 @@ const Image* FindImage(int handle) {
 void ReleaseAllImages() { images.clear(); }
 
 Image CutImage(const Image& image, int x, int y, int width, int height) {
-  Image part{width, height, std::vector<std::uint32_t>(std::size_t(width) * height)};
+  Image part(width, height, 0);
   for (int row = 0; row < height; ++row) {
     auto from = image.pixels.begin() + std::size_t(y + row) * image.width + x;
     std::copy_n(from, width, part.pixels.begin() + std::size_t(row) * width);

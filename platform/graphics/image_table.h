@@ -1,19 +1,13 @@
 // The images behind the handles that LoadImageFile and LoadImageTiles give out.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "platform/graphics/argb_image.h"
 
 namespace vardel::graphics {
 
-// Pixels 0xAARRGGBB, row after row, with straight alpha. Wherever the colour
-// is pure black the alpha is 0: black is the transparent colour of drawing
-// with transparency.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
+// Straight alpha. Wherever the colour is pure black the alpha is 0: black is
+// the transparent colour of drawing with transparency.
+using Image = ArgbImage;
 
 // A new handle for the image; handle values only grow, so a released value
 // never comes back. -1 once the values are used up.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/glyph_cache.h"
 #include "platform/graphics/pixel_blend.h"

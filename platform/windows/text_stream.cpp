@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/host_file.h"
-#include "platform/files/host_path.h"
+#include "platform/base/host_file.h"
+#include "platform/base/host_path.h"
 #include "platform/platform.h"
 
 struct TextStream {

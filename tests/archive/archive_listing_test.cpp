@@ -7,7 +7,7 @@
 #include "archive/archive.h"
 #include "archive/archive_listing.h"
 #include "archive/archive_state.h"
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "archive/archive_state.h"
 #include "archive/archive_table.h"
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

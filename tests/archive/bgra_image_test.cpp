@@ -5,7 +5,8 @@
 
 #include "archive/bgra_image.h"
 #include "archive/file_functions.h"
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
+#include "platform/graphics/image_loader.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "archive/member_stream.h"
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "platform/audio/sound_source.h"
 #include "platform/backend.h"
+#include "platform/base/base.h"
 #include "platform/platform.h"
 #include "tests/platform/audio_test_sounds.h"
 #include "tests/platform/files_test_folder.h"

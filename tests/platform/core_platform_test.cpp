@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/base/base.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 #include "tests/platform/audio_test_sounds.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 
 namespace vardel {
 namespace {

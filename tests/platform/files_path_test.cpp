@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/encoding.h"
-#include "platform/files/host_path.h"
+#include "platform/base/base.h"
+#include "platform/base/encoding.h"
+#include "platform/base/host_path.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"

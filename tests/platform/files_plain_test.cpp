@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
-#include "platform/files/memory.h"
+#include "platform/base/base.h"
+#include "platform/base/encoding.h"
+#include "platform/base/memory.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"

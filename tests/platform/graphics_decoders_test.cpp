@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
 #include "platform/graphics/decoder_support.h"
+#include "platform/graphics/image_loader.h"
 #include "tests/platform/graphics_image_files.h"
 #include "tests/platform/graphics_memory_stream.h"
 

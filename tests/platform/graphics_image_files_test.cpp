@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "platform/base/base.h"
 #include "tests/platform/files_test_folder.h"
 #include "tests/platform/graphics_image_files.h"
 #include "tests/platform/graphics_test_support.h"

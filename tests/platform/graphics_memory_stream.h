@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/base.h"
 #include "platform/graphics/image_convert.h"
+#include "platform/graphics/image_loader.h"
 #include "platform/platform.h"
 
 namespace vardel::test {

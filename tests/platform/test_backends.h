@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/base/base.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
 

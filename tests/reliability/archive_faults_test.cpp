@@ -13,7 +13,8 @@
 #include "archive/archive_listing.h"
 #include "archive/archive_state.h"
 #include "archive/file_functions.h"
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
+#include "platform/graphics/image_loader.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

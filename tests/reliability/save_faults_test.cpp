@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "scenario/scenario.h"
 #include "tests/reliability/child_process.h"
 #include "tests/scenario/headless_session.h"

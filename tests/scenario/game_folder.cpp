@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "platform/headless/input_script.h"
 
 namespace vardel::testing {

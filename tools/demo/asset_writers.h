@@ -7,19 +7,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/graphics/argb_image.h"
+
 namespace vardel::assets {
 
-// Pixels 0xAARRGGBB, rows from the top.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-
-  Picture() = default;
-  Picture(int w, int h, std::uint32_t fill = 0xFF000000u) : width(w), height(h), pixels(std::size_t(w) * h, fill) {}
-  std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
-  std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
+using Picture = ArgbImage;
 
 constexpr std::uint32_t Rgb(int red, int green, int blue, int alpha = 255) {
   return std::uint32_t(alpha) << 24 | std::uint32_t(red) << 16 | std::uint32_t(green) << 8 | std::uint32_t(blue);

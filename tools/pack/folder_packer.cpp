@@ -4,7 +4,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 
 namespace vardel::pack {
 namespace {

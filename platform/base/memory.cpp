@@ -1,9 +1,9 @@
-#include "platform/files/memory.h"
+#include "platform/base/memory.h"
 
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace {
 

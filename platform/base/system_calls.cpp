@@ -2,7 +2,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 int lstrlenA(const char* text) { return text == nullptr ? 0 : static_cast<int>(std::strlen(text)); }
 

@@ -1,4 +1,4 @@
-#include "platform/files/host_path.h"
+#include "platform/base/host_path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 
 namespace vardel {
 namespace {

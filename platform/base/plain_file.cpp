@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/files/host_file.h"
-#include "platform/platform.h"
+#include "platform/base/host_file.h"
+#include "platform/base/base.h"
 
 struct PlainFile {
   vardel::UniqueFile stream;

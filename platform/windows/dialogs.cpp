@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 #include "platform/platform.h"
 
 namespace {

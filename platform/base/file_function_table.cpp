@@ -1,7 +1,6 @@
 // FileFunctionTable: the operations through which every resource is opened
 // and read. It holds the plain-file set until another set is installed.
-#include "platform/backend.h"
-#include "platform/platform.h"
+#include "platform/base/base.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 
 #include <iconv.h>
 

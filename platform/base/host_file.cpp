@@ -1,8 +1,8 @@
-#include "platform/files/host_file.h"
+#include "platform/base/host_file.h"
 
 #include <sys/stat.h>
 
-#include "platform/files/host_path.h"
+#include "platform/base/host_path.h"
 
 namespace vardel {
 

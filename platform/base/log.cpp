@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/files/host_file.h"
-#include "platform/platform.h"
+#include "platform/base/host_file.h"
+#include "platform/base/base.h"
 
 namespace {
 
@@ -14,10 +14,11 @@ std::mutex logWrite;
 
 }  // namespace
 
-int EnablePlatformLog(int on) {
-  logOn = on != 0;
-  return 0;
-}
+namespace vardel {
+
+void SwitchLog(bool on) { logOn = on; }
+
+}  // namespace vardel
 
 int WriteLog(const char* text) {
   if (!logOn || text == nullptr) return 0;

@@ -1,8 +1,8 @@
-#include "platform/files/name_pattern.h"
+#include "platform/base/name_pattern.h"
 
 #include <algorithm>
 
-#include "platform/encoding.h"
+#include "platform/base/encoding.h"
 
 namespace vardel {
 namespace {
