@@ -13,28 +13,15 @@ namespace {
 // Waits, sounds and music may take this much virtual time in all.
 constexpr std::int64_t kVirtualTimeMs = 60'000;
 
-// The records the interpreter works on, fresh for each input.
-struct Records {
-  int endingFlags[kEndingFlags];
-  ScriptStore store;
-  ScreenTint tint;
-  LayerSlot layers[kLayers];
-  ActorSlot actors[kActors];
-  NameBox nameBox;
-  MusicState music;
-  int stateCode;
-  ChapterTitle chapterTitle;
-};
-
-void RunEveryLine(Records& r) {
+void RunEveryLine(PlayerRecords& r) {
   for (int line = 0; line < kScriptLines; ++line) {
-    r.store.lineIndex = line;
-    ExecuteCommand(r.endingFlags, r.store, r.tint, r.layers, r.actors, r.nameBox, r.music, r.stateCode,
-                   r.chapterTitle);
+    r.script.lineIndex = line;
+    ExecuteCommand(r.systemSave.endingFlags, r.script, r.tint, r.layers, r.actors, r.nameBox, r.music,
+                   r.stateCode, r.chapterTitle);
   }
 }
 
-void DrawWhatWasBuilt(const Records& r) {
+void DrawWhatWasBuilt(const PlayerRecords& r) {
   DrawScene(r.tint.red, r.tint.green, r.tint.blue, r.tint.fillOn, r.tint.overlayOn, r.tint.overlayAlpha, r.layers,
             r.actors);
 }
@@ -46,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vardel::fuzz::EnterScratchFolder();
   vardel::fuzz::WriteScratchFile("script.txt", data, size);
   vardel::fuzz::HeadlessPlatform platform(kVirtualTimeMs);
-  static Records records;
-  records = Records{};
-  std::strcpy(records.store.fileName, "script.txt");
+  // The interpreter works on records of its own, fresh for each input.
+  static PlayerRecords records;
+  records = {};
+  std::strcpy(records.script.fileName, "script.txt");
   records.music.soundOn = 1;
-  LoadScript(records.store);
+  LoadScript(records.script);
   RunEveryLine(records);
   DrawWhatWasBuilt(records);
   return 0;

@@ -28,15 +28,17 @@ ListGeometry OptionRows() {
 }
 
 void DrawChoice() {
+  const ListGeometry rows = OptionRows();
   DrawGameMessageWindow();
   DrawMessageText(StoreLineText(sChoice.backdropLine), gNameBox, sChoice.backdropDone);
-  SetBlend(1, 140);
-  DrawImageStretched(110, 90, 530, 34 * sChoice.optionCount + 110, gResources.choicePanel, 0);
+  SetBlend(1, kPanelAlpha);
+  DrawImageStretched(kPanelLeft, rows.top - kPanelMargin, kPanelRight, ListBottom(rows) + kPanelMargin,
+                     gResources.choicePanel, 0);
   ReadPointerPosition(&gPointer.x, &gPointer.y);
-  sChoice.selection = FollowPointerInList(OptionRows(), sChoice.selection);
+  sChoice.selection = FollowPointerInList(rows, sChoice.selection);
   SetBlend(1, 255);
   for (int option = 1; option <= sChoice.optionCount; ++option) {
-    DrawShadowedText(120, 34 * option + 66, sChoice.fields[option]);
+    DrawShadowedText(kRowLeft, RowTop(rows, option - 1), sChoice.fields[option]);
   }
 }
 

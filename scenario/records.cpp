@@ -1,18 +1,4 @@
-// The one instance of each fixed record, zero-filled at program start.
+// The one instance of the player's records, zero-filled at program start.
 #include "scenario/records.h"
 
-ScriptStore gScript;
-ScreenTint gTint;
-LayerSlot gLayers[kLayers];
-ActorSlot gActors[kActors];
-NameBox gNameBox;
-MusicState gMusic;
-ResumeState gResume;
-FixedResources gResources;
-SystemSave gSystemSave;
-ChapterTitle gChapterTitle;
-int gStateCode;
-int gInputLatch;
-int gWaitResult;
-char gKeyBuffer[256];
-PointerPosition gPointer;
+PlayerRecords gPlayer;

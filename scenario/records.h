@@ -107,18 +107,41 @@ enum WaitResultValue {
   kWaitHistory = 5,
 };
 
-extern ScriptStore gScript;
-extern ScreenTint gTint;
-extern LayerSlot gLayers[kLayers];
-extern ActorSlot gActors[kActors];
-extern NameBox gNameBox;
-extern MusicState gMusic;
-extern ResumeState gResume;
-extern FixedResources gResources;
-extern SystemSave gSystemSave;
-extern ChapterTitle gChapterTitle;
-extern int gStateCode;
-extern int gInputLatch;
-extern int gWaitResult;
-extern char gKeyBuffer[256];
-extern PointerPosition gPointer;
+// Every record of the player in one instance, zero-filled at program start;
+// `gPlayer = {};` puts them all back to that state at once.
+struct PlayerRecords {
+  ScriptStore script;
+  ScreenTint tint;
+  LayerSlot layers[kLayers];
+  ActorSlot actors[kActors];
+  NameBox nameBox;
+  MusicState music;
+  ResumeState resume;
+  FixedResources resources;
+  SystemSave systemSave;
+  ChapterTitle chapterTitle;
+  int stateCode;
+  int inputLatch;
+  int waitResult;
+  char keyBuffer[256];
+  PointerPosition pointer;
+};
+
+extern PlayerRecords gPlayer;
+
+// The records under their own names.
+inline constexpr ScriptStore& gScript = gPlayer.script;
+inline constexpr ScreenTint& gTint = gPlayer.tint;
+inline constexpr LayerSlot (&gLayers)[kLayers] = gPlayer.layers;
+inline constexpr ActorSlot (&gActors)[kActors] = gPlayer.actors;
+inline constexpr NameBox& gNameBox = gPlayer.nameBox;
+inline constexpr MusicState& gMusic = gPlayer.music;
+inline constexpr ResumeState& gResume = gPlayer.resume;
+inline constexpr FixedResources& gResources = gPlayer.resources;
+inline constexpr SystemSave& gSystemSave = gPlayer.systemSave;
+inline constexpr ChapterTitle& gChapterTitle = gPlayer.chapterTitle;
+inline constexpr int& gStateCode = gPlayer.stateCode;
+inline constexpr int& gInputLatch = gPlayer.inputLatch;
+inline constexpr int& gWaitResult = gPlayer.waitResult;
+inline constexpr char (&gKeyBuffer)[256] = gPlayer.keyBuffer;
+inline constexpr PointerPosition& gPointer = gPlayer.pointer;

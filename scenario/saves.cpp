@@ -9,6 +9,7 @@
 
 #include "platform/platform.h"
 #include "scenario/scenario.h"
+#include "scenario/screen_frame.h"
 #include "scenario/texts.h"
 
 namespace {
@@ -172,7 +173,7 @@ void MakeSlotLabel(const ChapterTitle& chapterTitle, char (&label)[kLabelBytes])
 // The chosen row turns black while the files are written.
 void BlackOutSlotRow(int slot) {
   SetBlend(1, 255);
-  DrawRectangle(120, 34 * slot + 16, 520, 34 * slot + 50, MakeColour(0, 0, 0), 1);
+  FillRow(kSlotList, slot - 1, MakeColour(0, 0, 0));
   PresentFrame();
 }
 

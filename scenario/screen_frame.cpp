@@ -7,8 +7,6 @@
 namespace {
 
 constexpr int kFrameMilliseconds = 50;
-constexpr int kRowLeft = 120;
-constexpr int kRowRight = 520;
 constexpr int kHighlightAlpha = 140;
 
 bool KeyDown(int code) {
@@ -20,10 +18,6 @@ bool LatchedInputsReleased() {
   const int buttons = ReadMouseButtons();
   return !KeyDown(kKeyReturn) && !KeyDown(kKeySpace) && !KeyDown(kKeyUp) && !KeyDown(kKeyDown) &&
          buttons != kMouseLeft && buttons != kMouseRight;
-}
-
-int ListBottom(const ListGeometry& list) {
-  return list.top + list.rowHeight * list.rowCount;
 }
 
 // Up: one row up, or from the first row, above or below the list into the
@@ -118,10 +112,13 @@ int RowUnderPointer(const ListGeometry& list) {
   return row;
 }
 
+void FillRow(const ListGeometry& list, int row, Colour colour) {
+  DrawRectangle(kRowLeft, RowTop(list, row), kRowRight, RowTop(list, row + 1), colour, 1);
+}
+
 void HighlightRow(const ListGeometry& list, int row) {
-  const int top = list.top + list.rowHeight * row;
   SetBlend(1, kHighlightAlpha);
-  DrawRectangle(kRowLeft, top, kRowRight, top + list.rowHeight, MakeColour(255, 255, 255), 1);
+  FillRow(list, row, MakeColour(255, 255, 255));
 }
 
 int FollowPointerInList(const ListGeometry& list, int previous) {
@@ -133,6 +130,11 @@ int FollowPointerInList(const ListGeometry& list, int previous) {
   const bool beside = gPointer.x <= kRowLeft || gPointer.x >= kRowRight;
   const bool outside = gPointer.y < list.top || gPointer.y > ListBottom(list);
   return beside || outside ? 0 : previous;
+}
+
+void DrawListHeading(int heading) {
+  SetBlend(1, kPanelAlpha);
+  DrawImageAt(kPanelLeft, kHeadingTop, gResources.systemImages[heading], 1);
 }
 
 void DrawShadowedText(int x, int y, const char* text) {

@@ -3,22 +3,14 @@
 // that follow the pointer, and the sound effects under the sound switch.
 #pragma once
 
+#include "platform/platform.h"
+#include "scenario/screen_geometry.h"
+
 enum class FrameStep {
   kGoOn,       // the frame ends with its 50 ms wait
   kLeave,      // the screen ends at once
   kNextFrame,  // the next frame begins at once, without the wait (and, before
                // the keys, without reading them)
-};
-
-// Rows of equal height stacked from `top`, hit strictly inside
-// 120 < x < 520; Up and Down move the pointer to `pointerX`, `inset` pixels
-// below the top of the row they land on.
-struct ListGeometry {
-  int top;
-  int rowHeight;
-  int rowCount;
-  int pointerX;
-  int inset;
 };
 
 // What a screen tells the shared frame loop. `draw` is required; a null
@@ -53,19 +45,20 @@ bool RunScreenFrames(const ScreenRules& rules);
 // acts: column 0 and row 0 count as outside.
 bool PointerInClientArea();
 
-// The list rows of the choice, system menu, save and load screens.
-constexpr ListGeometry MakeRowList(int top, int rowCount) {
-  return {top, 34, rowCount, 130, 10};
-}
-
 // The row (0-based) that holds the pointer strictly, or -1.
 int RowUnderPointer(const ListGeometry& list);
+// A row filled with a colour in the blend set last.
+void FillRow(const ListGeometry& list, int row, Colour colour);
 // The white highlight over a row, drawn at alpha 140.
 void HighlightRow(const ListGeometry& list, int row);
 // The selection (1-based row) of the choice, save and load screens: the row
 // under the pointer, highlighted; 0 beside, above or below the list; on a
 // boundary line inside it, the selection of the frame before.
 int FollowPointerInList(const ListGeometry& list, int previous);
+
+// The heading image (index into systemImages) of the system menu and the
+// save and load screens, at the panel alpha.
+void DrawListHeading(int heading);
 
 // A text drawn as the player draws every caption: the shadow in (1, 1, 1)
 // two pixels down and right, then the text in white.

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kSaveHeading = 11;  // index into systemImages
 constexpr int kLoadHeading = 12;
-constexpr ListGeometry kSlotRows = MakeRowList(50, kSaveSlots);
 
 struct SlotScreenState {
   int heading;
@@ -20,12 +19,13 @@ struct SlotScreenState {
 SlotScreenState sSlots;
 
 void DrawSlotScreen() {
-  SetBlend(1, 140);
-  DrawImageAt(110, 10, gResources.systemImages[sSlots.heading], 1);
+  DrawListHeading(sSlots.heading);
   ReadPointerPosition(&gPointer.x, &gPointer.y);
-  sSlots.selection = FollowPointerInList(kSlotRows, sSlots.selection);
+  sSlots.selection = FollowPointerInList(kSlotList, sSlots.selection);
   SetBlend(1, 255);
-  for (int row = 0; row < kSaveSlots; ++row) DrawShadowedText(140, 50 + 34 * row, gSystemSave.slotLabels[row]);
+  for (int row = 0; row < kSaveSlots; ++row) {
+    DrawShadowedText(kSystemLabelLeft, RowTop(kSlotList, row), gSystemSave.slotLabels[row]);
+  }
   DrawShadowedText(220, 390, sSlots.caption);
 }
 
@@ -48,7 +48,7 @@ constexpr ScreenRules kSlotRules = {
     .confirmPressed = SlotConfirmPressed,
     .confirm = ConfirmSlot,
     .cancel = CancelSlotScreen,
-    .rows = kSlotRows,
+    .rows = kSlotList,
 };
 
 // The chosen slot, 0 after a cancel or a closed window (StateCode 20).

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMenuHeading = 13;  // index into systemImages
 constexpr int kMenuRows = 8;
-constexpr ListGeometry kMenuList = MakeRowList(50, kMenuRows);
+constexpr ListGeometry kMenuList = MakeRowList(kSystemListTop, kMenuRows);
 
 enum MenuRow {
   kNoRow = -1,
@@ -41,15 +41,14 @@ const char* RowLabel(int row) {
 
 // Unlike the other lists, nothing stays selected on a boundary line.
 void DrawMenu() {
-  SetBlend(1, 140);
-  DrawImageAt(110, 10, gResources.systemImages[kMenuHeading], 1);
+  DrawListHeading(kMenuHeading);
   ReadPointerPosition(&gPointer.x, &gPointer.y);
-  const int row = RowUnderPointer(kMenuList);
-  sSelection = row == kGapRow ? kNoRow : row;
+  const int pointed = RowUnderPointer(kMenuList);
+  sSelection = pointed == kGapRow ? kNoRow : pointed;
   if (sSelection != kNoRow) HighlightRow(kMenuList, sSelection);
   SetBlend(1, 255);
   for (int row = 0; row < kMenuRows; ++row) {
-    if (row != kGapRow) DrawShadowedText(140, 50 + 34 * row, RowLabel(row));
+    if (row != kGapRow) DrawShadowedText(kSystemLabelLeft, RowTop(kMenuList, row), RowLabel(row));
   }
 }
 

@@ -23,8 +23,7 @@ int ConfirmResult() {
     case WindowButton::kHistory: return kWaitHistory;
     case WindowButton::kNone: break;
   }
-  bool inside = gPointer.x > 0 && gPointer.x < kScreenWidth && gPointer.y > 0 && gPointer.y < kScreenHeight;
-  return inside ? kWaitAdvance : kWaitNone;
+  return PointerInClientArea() ? kWaitAdvance : kWaitNone;
 }
 
 // The confirm and cancel inputs, once each press; true when the wait ends.

@@ -104,7 +104,7 @@ bool InsideButton(int top) {
 }
 
 void DrawTitleButtons() {
-  SetBlend(1, 140);
+  SetBlend(1, kPanelAlpha);
   ReadPointerPosition(&gPointer.x, &gPointer.y);
   for (const TitleButtonImages& button : kButtons) {
     const bool hovered = InsideButton(button.top);

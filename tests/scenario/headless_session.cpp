@@ -13,21 +13,7 @@
 namespace vardel::testing {
 
 void ClearPlayerRecords() {
-  gScript = {};
-  gTint = {};
-  for (LayerSlot& layer : gLayers) layer = {};
-  for (ActorSlot& actor : gActors) actor = {};
-  gNameBox = {};
-  gMusic = {};
-  gResume = {};
-  gResources = {};
-  gSystemSave = {};
-  gChapterTitle = {};
-  gStateCode = 0;
-  gInputLatch = 0;
-  gWaitResult = 0;
-  for (char& key : gKeyBuffer) key = 0;
-  gPointer = {};
+  gPlayer = {};
 }
 
 HeadlessSession::HeadlessSession(const GameFolder& folder, const std::string& input, std::int64_t closeAtMs,
