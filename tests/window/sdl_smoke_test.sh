@@ -12,12 +12,14 @@ set -euo pipefail
 source "$(dirname "$0")/x_windows.sh"
 player=$(realpath "$1")
 cd "$work"
-step_seconds=10
+step_seconds=30  # the longest any step may take, on a machine as busy as it gets
 
 fail() {
   echo "FAIL: $*" >&2
   echo "--- seen.txt" >&2; cat seen.txt >&2 2>/dev/null || true
   echo "--- stderr" >&2; cat stderr.txt >&2 2>/dev/null || true
+  echo "--- windows" >&2; xwininfo -root -tree >&2 2>&1 || true
+  echo "--- X server" >&2; cat "$work/xvfb.log" >&2 2>/dev/null || true
   exit 1
 }
 

@@ -5,6 +5,8 @@
 # the player's process id in pid while it runs.
 
 export LC_ALL=C.UTF-8
+# The window tests are about the X window: no other video driver stands in.
+export SDL_VIDEODRIVER=x11
 # In sanitizer builds: the window system's libraries keep memory of their
 # own to the end; leaks are checked headless.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
