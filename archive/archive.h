@@ -1,10 +1,8 @@
 // What the platform calls on the archive module: its start clears the
 // module and installs the archive-aware file operations, its shut-down
-// closes the archives that no open file still uses, and its image loader
-// tries the raw BGRA decoder fourth.
+// closes the archives that no open file still uses.
 #pragma once
 
-#include "archive/bgra_image.h"
 #include "platform/base/base.h"
 
 // The platform's start: clears every table and setting of the archive

@@ -1,8 +1,10 @@
 #include "archive/archive_listing.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "archive/archive_path.h"
+#include "archive/archive_pattern.h"
+#include "archive/archive_table.h"
 #include "archive/directory_walk.h"
 #include "archive/sjis_units.h"
 
@@ -19,22 +21,22 @@ int ListingLength(const ArchiveSearch& search) {
 
 const char* PseudoEntryName(int position) { return position == 0 ? "." : ".."; }
 
-// The name record of the entry at a listing position past the pseudo
-// entries; -1 when the record runs outside the block.
-int EntryNameAt(const ArchiveSearch& search, int position, const std::uint8_t** entry, ArchiveNameRecord* name) {
+// The entry at a listing position past the pseudo entries, and its name
+// record; -1 when the record runs outside the block.
+int EntryAt(const ArchiveSearch& search, int position, ArchiveFileEntry* entry, ArchiveNameRecord* name) {
   const ArchiveContext& context = *search.context;
   const auto index = static_cast<std::uint32_t>(position - PseudoEntryCount(search.directory));
-  *entry = ArchiveDirectoryEntry(context, search.directory, index);
-  return LocateArchiveNameRecord(context.block, context.header.blockSize, LoadU32(*entry), name);
+  *entry = DecodeArchiveFileEntry(ArchiveDirectoryEntry(context, search.directory, index), context.header.version);
+  return LocateArchiveNameRecord(context.block, context.header.blockSize, entry->nameOffset, name);
 }
 
 bool PositionMatches(const ArchiveSearch& search, int position) {
   if (position < PseudoEntryCount(search.directory)) {
     return MatchArchivePattern(PseudoEntryName(position), search.pattern) == 0;
   }
-  const std::uint8_t* entry;
+  ArchiveFileEntry entry;
   ArchiveNameRecord name;
-  if (EntryNameAt(search, position, &entry, &name) != 0) return false;
+  if (EntryAt(search, position, &entry, &name) != 0) return false;
   const auto* key = reinterpret_cast<const char*>(name.keyBytes);
   const std::size_t keyLength = strnlen(key, std::size_t{name.wordCount} * 4);
   return MatchArchivePatternBytes(key, keyLength, search.pattern, std::strlen(search.pattern)) == 0;
@@ -63,12 +65,11 @@ void FillInfo(const ArchiveSearch& search, int position, FileInfoRecord* info) {
     info->directory = 1;
     return;
   }
-  const std::uint8_t* at;
+  ArchiveFileEntry entry;
   ArchiveNameRecord name;
-  EntryNameAt(search, position, &at, &name);
-  const ArchiveFileEntry entry = DecodeArchiveFileEntry(at, search.context->header.version);
+  EntryAt(search, position, &entry, &name);
   CopyDisplayName(name, info->name);
-  info->directory = (entry.attributes & kArchiveDirectoryAttribute) != 0 ? 1 : 0;
+  info->directory = IsArchiveDirectoryEntry(entry) ? 1 : 0;
   info->sizeLow = entry.size;
   ConvertFileTimeToDate(entry.creationTime, &info->creation);
   ConvertFileTimeToDate(entry.lastWriteTime, &info->lastWrite);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/archive_state.h"
+#include "archive/archive_table.h"
 #include "archive/sjis_units.h"
 #include "platform/base/base.h"
 

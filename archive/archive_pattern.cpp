@@ -1,8 +1,9 @@
-// Splitting listing paths and matching names against listing patterns.
+#include "archive/archive_pattern.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "archive/archive_listing.h"
+#include "archive/archive_path.h"
 #include "archive/sjis_units.h"
 
 namespace {

@@ -2,35 +2,9 @@
 // open while idle until the table fills up or the platform shuts down.
 #pragma once
 
-#include <cstdint>
-
-#include "archive/archive_format.h"
-#include "archive/scramble.h"
-
-struct PlainFile;
+#include "archive/archive_context.h"
 
 inline constexpr int kArchiveTableSize = 512;
-inline constexpr std::size_t kArchivePathBytes = 256;
-
-// One open archive; all zero while closed. The tables point into `block`,
-// which holds header.blockSize bytes.
-struct ArchiveContext {
-  ArchiveHeader header;
-  PlainFile* file;
-  std::uint8_t* block;
-  const std::uint8_t* fileTable;
-  const std::uint8_t* directoryTable;
-  const std::uint8_t* nameTable;
-  const std::uint8_t* currentDirectory;
-  ArchiveKey key;
-  std::uint64_t fileSize;  // every offset read from the archive is held against it
-};
-
-struct ArchiveSlot {
-  int referenceCount;
-  ArchiveContext context;
-  char archivePath[kArchivePathBytes];
-};
 
 // The slot index of the archive under `path` (byte for byte), opened when it
 // is not open yet, with its reference count raised; -1 when the path is

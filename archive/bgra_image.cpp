@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "archive/archive_format.h"
-
+#include "archive/little_endian.h"
 
 namespace {
 

@@ -14,21 +14,18 @@ std::uint64_t FileTableSize(const ArchiveContext& context) {
   return context.header.blockSize - context.header.fileTableOffset;
 }
 
-bool IsDirectoryEntry(const std::uint8_t* entry) {
-  return (LoadU32(entry + 4) & kArchiveDirectoryAttribute) != 0;
-}
-
 // The first entry of the directory whose kind is wanted and whose name
 // record matches the key; entries with damaged name records never match.
 const std::uint8_t* LookUpKey(const ArchiveContext& context, const std::uint8_t* directory,
                               const ArchiveNameKey& key, bool wantDirectory) {
   const ArchiveDirectoryRecord record = DecodeArchiveDirectoryRecord(directory);
   for (std::uint32_t i = 0; i < record.entryCount; ++i) {
-    const std::uint8_t* entry = ArchiveDirectoryEntry(context, directory, i);
-    if (IsDirectoryEntry(entry) != wantDirectory) continue;
+    const std::uint8_t* at = ArchiveDirectoryEntry(context, directory, i);
+    const ArchiveFileEntry entry = DecodeArchiveFileEntry(at, context.header.version);
+    if (IsArchiveDirectoryEntry(entry) != wantDirectory) continue;
     ArchiveNameRecord name;
-    if (LocateArchiveNameRecord(context.block, context.header.blockSize, LoadU32(entry), &name) != 0) continue;
-    if (ArchiveNameMatches(name, key)) return entry;
+    if (LocateArchiveNameRecord(context.block, context.header.blockSize, entry.nameOffset, &name) != 0) continue;
+    if (ArchiveNameMatches(name, key)) return at;
   }
   return nullptr;
 }
@@ -121,7 +118,8 @@ int ChangeArchiveDirectory(ArchiveContext* context, const char* path) {
 int EnterArchiveDirectory(ArchiveContext* context, const ArchiveNameKey& key) {
   const std::uint8_t* entry = LookUpKey(*context, context->currentDirectory, key, true);
   if (entry == nullptr) return -1;
-  const std::uint8_t* directory = ArchiveDirectoryAt(*context, LoadU32(entry + 32));
+  const std::uint32_t offset = DecodeArchiveFileEntry(entry, context->header.version).dataOffset;
+  const std::uint8_t* directory = ArchiveDirectoryAt(*context, offset);
   if (directory == nullptr) return -1;
   context->currentDirectory = directory;
   return 0;

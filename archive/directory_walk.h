@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "archive/archive_format.h"
-#include "archive/archive_table.h"
+#include "archive/archive_context.h"
+#include "archive/name_key.h"
 
 // The directory record at `offset` in the directory table, when the record
 // and its run of entries lie inside their tables; else null.

@@ -1,11 +1,10 @@
 #include "archive/file_functions.h"
 
-#include <cstring>
 #include <limits>
 
-#include "archive/archive.h"
 #include "archive/archive_path.h"
 #include "archive/archive_state.h"
+#include "archive/archive_table.h"
 
 namespace {
 
@@ -136,15 +135,5 @@ int FileSetDir(const char* path) {
 
 int FileGetDir(char* buffer) {
   GetCurrentDirectoryA(kDirectoryBufferBytes, buffer);
-  return 0;
-}
-
-int ResetArchiveState() {
-  std::memset(&ArchiveState(), 0, sizeof(ArchiveModuleState));
-  return 0;
-}
-
-int ShutdownArchives() {
-  CloseIdleArchives();
   return 0;
 }

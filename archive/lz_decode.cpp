@@ -104,17 +104,16 @@ int DecodeToken(LzCursor& cursor, std::uint8_t escape) {
 std::int64_t DecodeArchiveLz(const std::uint8_t* source, std::size_t sourceSize, std::uint8_t* destination,
                              std::size_t destinationSize) {
   if (sourceSize < kCompressedMemberHeaderSize) return -1;
-  const std::uint32_t decodedSize = LoadU32(source);
-  const std::uint32_t encodedSize = LoadU32(source + 4);
-  if (destination == nullptr) return decodedSize;
-  if (encodedSize < kCompressedMemberHeaderSize || encodedSize > sourceSize || decodedSize > destinationSize) {
+  const CompressedMemberHeader header = DecodeCompressedMemberHeader(source);
+  if (destination == nullptr) return header.decodedSize;
+  if (header.encodedSize < kCompressedMemberHeaderSize || header.encodedSize > sourceSize ||
+      header.decodedSize > destinationSize) {
     return -1;
   }
-  LzCursor cursor{source + kCompressedMemberHeaderSize, encodedSize - kCompressedMemberHeaderSize, destination, 0,
-                  decodedSize, 0};
-  const std::uint8_t escape = source[8];
+  LzCursor cursor{source + kCompressedMemberHeaderSize, header.encodedSize - kCompressedMemberHeaderSize,
+                  destination, 0, header.decodedSize, 0};
   while (cursor.inLeft > 0) {
-    if (DecodeToken(cursor, escape) != 0) return -1;
+    if (DecodeToken(cursor, header.escapeByte) != 0) return -1;
   }
-  return cursor.written == decodedSize ? std::int64_t{decodedSize} : -1;
+  return cursor.written == header.decodedSize ? std::int64_t{header.decodedSize} : -1;
 }

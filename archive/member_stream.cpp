@@ -36,7 +36,8 @@ void FreeBuffer(std::uint8_t** buffer) {
 int DecodeMember(ArchiveMemberStream* stream) {
   const ArchiveFileEntry& entry = stream->entry;
   const std::uint8_t* encoded = stream->pendingBuffer;
-  if (LoadU32(encoded) != entry.size || LoadU32(encoded + 4) != entry.compressedSize) return -1;
+  const CompressedMemberHeader header = DecodeCompressedMemberHeader(encoded);
+  if (header.decodedSize != entry.size || header.encodedSize != entry.compressedSize) return -1;
   return DecodeArchiveLz(encoded, entry.compressedSize, stream->decodedBuffer, entry.size) == entry.size ? 0 : -1;
 }
 

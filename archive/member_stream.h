@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "archive/archive_context.h"
 #include "archive/archive_format.h"
-#include "archive/archive_table.h"
 
 enum ArchivePendingState : std::int32_t {
   kArchiveNothingPending = 0,

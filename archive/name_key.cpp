@@ -1,6 +1,7 @@
+#include "archive/name_key.h"
+
 #include <cstring>
 
-#include "archive/archive_format.h"
 #include "archive/sjis_units.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "archive/key_constants.h"
+#include "platform/base/base.h"
 
 namespace {
 
@@ -53,4 +54,13 @@ void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, con
     std::memcpy(bytes + at, unit, sizeof unit);
   }
   ApplyKeyBytewise(bytes + at, length - at, offset + at, key);
+}
+
+int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key) {
+  const std::int64_t position = PlainFileTell(file);
+  const std::size_t items = PlainFileRead(destination, size, 1, file);
+  while (PlainFileIdle(file) == 0) Sleep(0);
+  if (position < 0 || (size != 0 && items != 1)) return -1;
+  ApplyArchiveKey(destination, size, static_cast<std::uint64_t>(position), key);
+  return 0;
 }

@@ -1,5 +1,6 @@
 // The archive scramble: every byte of an archive file is stored XORed with
-// the byte of its 12-byte key at (absolute file offset mod 12).
+// the byte of its 12-byte key at (absolute file offset mod 12). Every read of
+// scrambled bytes goes through ReadArchiveBytes.
 #pragma once
 
 #include <array>

@@ -9,6 +9,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_state.h"
+#include "archive/archive_table.h"
 #include "archive/file_functions.h"
 
 namespace archive_test {

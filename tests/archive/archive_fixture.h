@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_table.h"
+#include "archive/archive_context.h"
 #include "platform/platform.h"
 #include "tools/pack/archive_writer.h"
 

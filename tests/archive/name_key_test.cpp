@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/archive_format.h"
+#include "archive/name_key.h"
 #include "tests/archive/archive_fixture.h"
 
 namespace {

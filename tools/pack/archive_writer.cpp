@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "archive/archive_format.h"
+#include "archive/name_key.h"
 #include "archive/scramble.h"
 #include "tools/pack/lz_encoder.h"
 

@@ -1,6 +1,21 @@
 #include "archive/archive.h"
+
+#include <cstring>
+
 #include "archive/archive_listing.h"
+#include "archive/archive_state.h"
+#include "archive/archive_table.h"
 #include "archive/file_functions.h"
+
+int ResetArchiveState() {
+  std::memset(&ArchiveState(), 0, sizeof(ArchiveModuleState));
+  return 0;
+}
+
+int ShutdownArchives() {
+  CloseIdleArchives();
+  return 0;
+}
 
 const FileFunctionTable& ArchiveFileFunctions() {
   static constexpr FileFunctionTable kTable = {
