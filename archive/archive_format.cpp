@@ -26,7 +26,7 @@ bool HasCompressedSize(std::uint16_t version) { return version >= kArchiveFirstC
 }  // namespace
 
 ArchiveHeader DecodeArchiveHeader(const std::uint8_t bytes[kArchiveHeaderSize]) {
-  return {LoadU16(bytes),      LoadU16(bytes + 2),  LoadU32(bytes + 4),  LoadU32(bytes + 8),
+  return {LoadU16(bytes),      LoadU16(bytes + 2),  LoadU32(bytes + 4), LoadU32(bytes + 8),
           LoadU32(bytes + 12), LoadU32(bytes + 16), LoadU32(bytes + 20)};
 }
 
@@ -35,8 +35,12 @@ std::size_t ArchiveEntrySize(std::uint16_t version) {
 }
 
 ArchiveFileEntry DecodeArchiveFileEntry(const std::uint8_t* at, std::uint16_t version) {
-  return {LoadU32(at),      LoadU32(at + 4),  LoadU64(at + 8),
-          LoadU64(at + 24), LoadU32(at + 32), LoadU32(at + 36),
+  return {LoadU32(at),
+          LoadU32(at + 4),
+          LoadU64(at + 8),
+          LoadU64(at + 24),
+          LoadU32(at + 32),
+          LoadU32(at + 36),
           HasCompressedSize(version) ? LoadU32(at + 40) : kArchiveStoredMember};
 }
 

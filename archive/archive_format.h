@@ -49,7 +49,7 @@ std::size_t ArchiveEntrySize(std::uint16_t version);
 bool IsArchiveDirectoryEntry(const ArchiveFileEntry& entry);
 
 struct ArchiveDirectoryRecord {
-  std::uint32_t parent;      // its record's offset in the directory table; kArchiveNoParent at the root
+  std::uint32_t parent;  // its record's offset in the directory table; kArchiveNoParent at the root
   std::uint32_t entryCount;
   std::uint32_t firstEntry;  // from the start of the file table
 };

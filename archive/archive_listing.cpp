@@ -119,8 +119,7 @@ FindHandle FileFindFirst(const char* path, FileInfoRecord* info) {
 int FileFindNext(FindHandle find, FileInfoRecord* info) {
   FindHandleRecord* record = RecordOf(find);
   if (record == nullptr) return -1;
-  return record->inArchive != 0 ? FindNextInArchive(record->search, info)
-                                : PlainFileFindNext(record->plainFind, info);
+  return record->inArchive != 0 ? FindNextInArchive(record->search, info) : PlainFileFindNext(record->plainFind, info);
 }
 
 int FileFindClose(FindHandle find) {

@@ -38,8 +38,7 @@ int MatchArchivePattern(const char* name, const char* pattern) {
   return MatchArchivePatternBytes(name, std::strlen(name), pattern, std::strlen(pattern));
 }
 
-int MatchArchivePatternBytes(const char* name, std::size_t nameLength, const char* pattern,
-                             std::size_t patternLength) {
+int MatchArchivePatternBytes(const char* name, std::size_t nameLength, const char* pattern, std::size_t patternLength) {
   std::size_t n = 0;
   std::size_t p = 0;
   for (;;) {

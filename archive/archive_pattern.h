@@ -15,5 +15,4 @@ int SplitArchivePath(const char* path, char* name, char* directory);
 // is left of the name, nothing included, so "ABC" matches "ABC*".
 int MatchArchivePattern(const char* name, const char* pattern);
 // The same over texts of known length, which need not be zero-terminated.
-int MatchArchivePatternBytes(const char* name, std::size_t nameLength, const char* pattern,
-                             std::size_t patternLength);
+int MatchArchivePatternBytes(const char* name, std::size_t nameLength, const char* pattern, std::size_t patternLength);

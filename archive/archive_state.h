@@ -14,9 +14,9 @@ inline constexpr std::size_t kArchiveKeyStringBytes = 16;
 
 // The folder whose archive was found last; empty while prefixLength is 0.
 struct ArchiveLookupCache {
-  int slot;                               // a hint only
-  char archivePath[kArchivePathBytes];    // the folder prefix, ".", the extension
-  int prefixLength;                       // bytes of the folder prefix
+  int slot;                             // a hint only
+  char archivePath[kArchivePathBytes];  // the folder prefix, ".", the extension
+  int prefixLength;                     // bytes of the folder prefix
 };
 
 struct ArchiveModuleState {

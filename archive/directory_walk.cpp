@@ -16,8 +16,8 @@ std::uint64_t FileTableSize(const ArchiveContext& context) {
 
 // The first entry of the directory whose kind is wanted and whose name
 // record matches the key; entries with damaged name records never match.
-const std::uint8_t* LookUpKey(const ArchiveContext& context, const std::uint8_t* directory,
-                              const ArchiveNameKey& key, bool wantDirectory) {
+const std::uint8_t* LookUpKey(const ArchiveContext& context, const std::uint8_t* directory, const ArchiveNameKey& key,
+                              bool wantDirectory) {
   const ArchiveDirectoryRecord record = DecodeArchiveDirectoryRecord(directory);
   for (std::uint32_t i = 0; i < record.entryCount; ++i) {
     const std::uint8_t* at = ArchiveDirectoryEntry(context, directory, i);

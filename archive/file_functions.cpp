@@ -111,8 +111,7 @@ std::int64_t FileRead(void* buffer, std::size_t blockSize, std::size_t blockCoun
   if (record->inArchive == 0) {
     return static_cast<std::int64_t>(PlainFileRead(buffer, blockSize, blockCount, record->plainFile));
   }
-  const std::size_t delivered =
-      ReadArchiveMember(&record->stream, buffer, RequestedBytes(blockSize, blockCount));
+  const std::size_t delivered = ReadArchiveMember(&record->stream, buffer, RequestedBytes(blockSize, blockCount));
   return blockSize == 0 ? 0 : static_cast<std::int64_t>(delivered / blockSize);
 }
 

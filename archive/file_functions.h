@@ -12,9 +12,9 @@
 
 struct OpenFileRecord {
   int inArchive;
-  PlainFile* plainFile;           // loose files
-  int archiveSlot;                // members: holds one reference to the archive
-  ArchiveMemberStream stream;     // members
+  PlainFile* plainFile;        // loose files
+  int archiveSlot;             // members: holds one reference to the archive
+  ArchiveMemberStream stream;  // members
 };
 
 // Handles are the OpenFileTable slot with the top four bits set, so that 0

@@ -110,8 +110,12 @@ std::int64_t DecodeArchiveLz(const std::uint8_t* source, std::size_t sourceSize,
       header.decodedSize > destinationSize) {
     return -1;
   }
-  LzCursor cursor{source + kCompressedMemberHeaderSize, header.encodedSize - kCompressedMemberHeaderSize,
-                  destination, 0, header.decodedSize, 0};
+  LzCursor cursor{source + kCompressedMemberHeaderSize,
+                  header.encodedSize - kCompressedMemberHeaderSize,
+                  destination,
+                  0,
+                  header.decodedSize,
+                  0};
   while (cursor.inLeft > 0) {
     if (DecodeToken(cursor, header.escapeByte) != 0) return -1;
   }

@@ -91,8 +91,7 @@ void WaitForPendingRead(ArchiveMemberStream* stream) {
 
 }  // namespace
 
-int OpenArchiveMember(ArchiveMemberStream* stream, ArchiveContext* archive, const char* innerPath,
-                      int asynchronous) {
+int OpenArchiveMember(ArchiveMemberStream* stream, ArchiveContext* archive, const char* innerPath, int asynchronous) {
   const std::uint8_t* at = FindArchiveFileEntry(archive, innerPath);
   if (at == nullptr) return -1;
   ArchiveMemberStream opened{};

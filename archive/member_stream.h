@@ -17,8 +17,8 @@ enum ArchivePendingState : std::int32_t {
 
 // All zero while closed.
 struct ArchiveMemberStream {
-  ArchiveContext* archive;     // borrowed from its ArchiveSlot
-  ArchiveFileEntry entry;      // the member's entry, as found at open
+  ArchiveContext* archive;      // borrowed from its ArchiveSlot
+  ArchiveFileEntry entry;       // the member's entry, as found at open
   std::uint8_t* decodedBuffer;  // compressed members: entry.size bytes; owned
   std::uint8_t* pendingBuffer;  // the compressed bytes of an asynchronous open; owned
   std::uint32_t endFlag;        // 1 after a read found the position at the end

@@ -22,8 +22,7 @@ void ApplyKeyBytewise(std::uint8_t* bytes, std::size_t length, std::uint64_t off
 void DeriveArchiveKey(const char* keyString, ArchiveKey* key) {
   const std::size_t length = keyString != nullptr ? std::strlen(keyString) : 0;
   for (std::size_t i = 0; i < kArchiveKeySize; ++i) {
-    const std::uint8_t filled =
-        length == 0 ? kArchiveKeyFillByte : static_cast<std::uint8_t>(keyString[i % length]);
+    const std::uint8_t filled = length == 0 ? kArchiveKeyFillByte : static_cast<std::uint8_t>(keyString[i % length]);
     (*key)[i] = TransformKeyByte(filled, kArchiveKeyTransforms[i]);
   }
 }

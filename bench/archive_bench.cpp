@@ -26,8 +26,8 @@ constexpr std::size_t kMemberSize = 1 << 20;
 Bytes SampleData() {
   Bytes data;
   for (unsigned line = 0; data.size() < kMemberSize; ++line) {
-    const std::string text = "@c 3,chara" + std::to_string(line * 7919 % 97) + ".png," +
-                             std::to_string(line % 640) + ",0\r\n";
+    const std::string text =
+        "@c 3,chara" + std::to_string(line * 7919 % 97) + ".png," + std::to_string(line % 640) + ",0\r\n";
     data.insert(data.end(), text.begin(), text.end());
   }
   data.resize(kMemberSize);
@@ -60,8 +60,8 @@ class ScratchArchive {
     packed.compression = PackCompression::Always;
     std::string error;
     const Bytes image = BuildArchive(PackFolder("", {stored, packed}), {}, &error);
-    std::ofstream("data.dxa", std::ios::binary).write(reinterpret_cast<const char*>(image.data()),
-                                                       static_cast<std::streamsize>(image.size()));
+    std::ofstream("data.dxa", std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     ResetArchiveState();
   }
   ~ScratchArchive() {

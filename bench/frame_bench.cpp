@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
   auto copy = reporter.times.find("CopySamePixelBytes");
   if (frame != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
     double ratio = frame->second / copy->second;
-    std::printf("frame %.1f us, memcpy %.1f us, ratio %.2f (goal: at most %.0f): %s\n", frame->second,
-                copy->second, ratio, kGoal, ratio <= kGoal ? "met" : "NOT met");
+    std::printf("frame %.1f us, memcpy %.1f us, ratio %.2f (goal: at most %.0f): %s\n", frame->second, copy->second,
+                ratio, kGoal, ratio <= kGoal ? "met" : "NOT met");
   }
   benchmark::Shutdown();
   return 0;

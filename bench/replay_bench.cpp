@@ -87,9 +87,7 @@ struct ReplayGame {
   }
 };
 
-double Milliseconds(Clock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
+double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 void BM_ResumeReplayBesideDirectLoads(benchmark::State& state) {
   static ReplayGame game;

@@ -189,14 +189,35 @@ std::string SystemSave(const std::string& label, const std::string& flag) {
 const std::vector<Seed>& Seeds() {
   using pack::PackCompression;
   static const std::vector<Seed> seeds = {
-      {"bmp", "24-bit", [] { return Bmp(24, 0, {}, Repeat(Bgr({0xFF0000, 0x00FF00}) + "\0\0", 2)); }},
-      {"bmp", "8-bit", [] { return Bmp(8, 0, {0x000000, 0xFFFFFF}, Repeat(std::string("\0\x01\0\0", 4), 2)); }},
-      {"bmp", "4-bit", [] { return Bmp(4, 0, {0x000000, 0xFF00FF}, Repeat(std::string("\x10\0\0\0", 4), 2)); }},
-      {"bmp", "1-bit", [] { return Bmp(1, 0, {0x000000, 0xFFFFFF}, Repeat(std::string("\x80\0\0\0", 4), 2)); }},
-      {"bmp", "16-bit-bitfields", [] { return Bmp(16, 3, {}, std::string(8, '\x5a'), 40, {0xF800, 0x07E0, 0x001F}); }},
+      {"bmp", "24-bit",
+       [] {
+         return Bmp(24, 0, {}, Repeat(Bgr({0xFF0000, 0x00FF00}) + "\0\0", 2));
+       }},
+      {"bmp", "8-bit",
+       [] {
+         return Bmp(8, 0, {0x000000, 0xFFFFFF}, Repeat(std::string("\0\x01\0\0", 4), 2));
+       }},
+      {"bmp", "4-bit",
+       [] {
+         return Bmp(4, 0, {0x000000, 0xFF00FF}, Repeat(std::string("\x10\0\0\0", 4), 2));
+       }},
+      {"bmp", "1-bit",
+       [] {
+         return Bmp(1, 0, {0x000000, 0xFFFFFF}, Repeat(std::string("\x80\0\0\0", 4), 2));
+       }},
+      {"bmp", "16-bit-bitfields",
+       [] {
+         return Bmp(16, 3, {}, std::string(8, '\x5a'), 40, {0xF800, 0x07E0, 0x001F});
+       }},
       {"bmp", "32-bit-v4", [] { return Bmp(32, 3, {}, std::string(16, '\x7f'), 108, kArgbMasks); }},
-      {"bmp", "rle8", [] { return Bmp(8, 1, {0x000000, 0xFF0000}, std::string(kRle8, sizeof kRle8 - 1)); }},
-      {"bmp", "rle4", [] { return Bmp(4, 2, {0x000000, 0x00FF00}, std::string(kRle4, sizeof kRle4 - 1)); }},
+      {"bmp", "rle8",
+       [] {
+         return Bmp(8, 1, {0x000000, 0xFF0000}, std::string(kRle8, sizeof kRle8 - 1));
+       }},
+      {"bmp", "rle4",
+       [] {
+         return Bmp(4, 2, {0x000000, 0x00FF00}, std::string(kRle4, sizeof kRle4 - 1));
+       }},
       {"bmp", "os2-header", [] { return Bmp(24, 0, {}, std::string(16, '\x33'), 12); }},
       {"jpeg", "grey", [] { return Jpeg(8, 8, 1); }},
       {"jpeg", "rgb", [] { return Jpeg(17, 9, 3); }},
@@ -212,8 +233,14 @@ const std::vector<Seed>& Seeds() {
       {"tga", "rle-32-bit", [] { return Tga(10, 32, std::string(kTgaRuns, sizeof kTgaRuns - 1)); }},
       {"tga", "rle-mapped", [] { return Tga(9, 8, std::string("\x83\x01", 2), 24, std::string(6, '\x70')); }},
       {"dds", "32-bit", [] { return Dds("", 32, kArgbMasks, std::string(64, '\x66')); }},
-      {"dds", "24-bit", [] { return Dds("", 24, {0xFF0000, 0xFF00, 0xFF, 0}, std::string(48, '\x66')); }},
-      {"dds", "16-bit", [] { return Dds("", 16, {0xF800, 0x07E0, 0x001F, 0}, std::string(32, '\x66')); }},
+      {"dds", "24-bit",
+       [] {
+         return Dds("", 24, {0xFF0000, 0xFF00, 0xFF, 0}, std::string(48, '\x66'));
+       }},
+      {"dds", "16-bit",
+       [] {
+         return Dds("", 16, {0xF800, 0x07E0, 0x001F, 0}, std::string(32, '\x66'));
+       }},
       {"dds", "dxt1", [] { return Dds("DXT1", 0, {}, kDxtColours); }},
       {"dds", "dxt3", [] { return Dds("DXT3", 0, {}, std::string(8, '\xf0') + kDxtColours); }},
       {"dds", "dxt5", [] { return Dds("DXT5", 0, {}, std::string(kDxt5Alpha, 8) + kDxtColours); }},
@@ -240,7 +267,8 @@ const std::vector<Seed>& Seeds() {
       {"system_save", "labelled", [] { return SystemSave(Utf8ToSjis("12/24　第一話「港町」"), "-2147483648"); }},
       {"system_save", "cut-short", [] { return std::string("label\r\nlabel"); }},
       {"slot_save", "saved", [] { return std::string("start.txt,12,0,1,2,3,4,5,6,7,8,9,"); }},
-      {"slot_save", "extremes", [] { return std::string("lighthouse.txt,999,-2147483648,2147483647,+7,  8,0,0,0,0,0,0,"); }},
+      {"slot_save", "extremes",
+       [] { return std::string("lighthouse.txt,999,-2147483648,2147483647,+7,  8,0,0,0,0,0,0,"); }},
   };
   return seeds;
 }
@@ -255,8 +283,8 @@ int main(int argc, char** argv) {
   for (const Seed& seed : Seeds()) {
     // The main loop plays the scripts that the interpreter runs line by line.
     const std::string target = seed.target;
-    for (const std::string& folderName : target == "script" ? std::vector<std::string>{target, "main_loop"}
-                                                            : std::vector<std::string>{target}) {
+    for (const std::string& folderName :
+         target == "script" ? std::vector<std::string>{target, "main_loop"} : std::vector<std::string>{target}) {
       const fs::path folder = fs::path(argv[1]) / folderName;
       fs::create_directories(folder);
       std::ofstream(folder / seed.name, std::ios::binary) << seed.make();

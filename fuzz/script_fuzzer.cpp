@@ -16,8 +16,8 @@ constexpr std::int64_t kVirtualTimeMs = 60'000;
 void RunEveryLine(PlayerRecords& r) {
   for (int line = 0; line < kScriptLines; ++line) {
     r.script.lineIndex = line;
-    ExecuteCommand(r.systemSave.endingFlags, r.script, r.tint, r.layers, r.actors, r.nameBox, r.music,
-                   r.stateCode, r.chapterTitle);
+    ExecuteCommand(r.systemSave.endingFlags, r.script, r.tint, r.layers, r.actors, r.nameBox, r.music, r.stateCode,
+                   r.chapterTitle);
   }
 }
 

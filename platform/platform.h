@@ -38,10 +38,10 @@ constexpr int kFrontScreen = -4;
 
 using Colour = std::uint32_t;  // 0x00RRGGBB
 
-int SelectDrawTarget(int target);  // kBackScreen or kFrontScreen
-int ClearFrame();                  // the current target becomes black
-int PresentFrame();                // back shown after the next vertical blank; back keeps its content
-int SetBlend(int mode, int param); // mode 0 opaque; mode 1 alpha, param clamped to 0..255
+int SelectDrawTarget(int target);   // kBackScreen or kFrontScreen
+int ClearFrame();                   // the current target becomes black
+int PresentFrame();                 // back shown after the next vertical blank; back keeps its content
+int SetBlend(int mode, int param);  // mode 0 opaque; mode 1 alpha, param clamped to 0..255
 Colour MakeColour(int red, int green, int blue);
 int DrawImageAt(int x, int y, int image, int transparent);
 int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparent);
@@ -50,18 +50,16 @@ int DrawRectangle(int x1, int y1, int x2, int y2, Colour colour, int filled);
 // ---------------------------------------------------------------------------
 // Images. Handles are ints; -1 is a failed load and draws nothing.
 int LoadImageFile(const char* path, int unused);
-int LoadImageTiles(const char* path, int count, int across, int down, int width, int height,
-                   int* handles, int unused);
+int LoadImageTiles(const char* path, int count, int across, int down, int width, int height, int* handles, int unused);
 int ReleaseImage(int image, int unused);
 
 // ---------------------------------------------------------------------------
 // Text, in the default font, Shift-JIS in.
 int SetTextSize(int size);
-int SetTextRendering(int mode);   // 2: anti-aliased
+int SetTextRendering(int mode);  // 2: anti-aliased
 int SetTextWeight(int thickness);
 int DrawTextAt(int x, int y, const char* text, Colour colour, Colour edgeColour);
-int DrawTextFormatted(int x, int y, Colour colour, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+int DrawTextFormatted(int x, int y, Colour colour, const char* format, ...) __attribute__((format(printf, 4, 5)));
 
 // ---------------------------------------------------------------------------
 // Input and time. Keys are indexed by DirectInput key code.
@@ -130,6 +128,6 @@ int MessageBoxA(void* owner, const char* text, const char* caption, unsigned sty
 // replaced (the open fails).
 struct TextStream;
 TextStream* OpenTextStream(const char* path, const char* mode);  // nullptr on failure
-int ReadTextByte(TextStream* stream);                             // 0..255, or -1 at the end
-int WriteTextByte(TextStream* stream, int byte);                  // 0, or -1 on failure
-int CloseTextStream(TextStream* stream);                          // 0, or -1 when anything failed
+int ReadTextByte(TextStream* stream);                            // 0..255, or -1 at the end
+int WriteTextByte(TextStream* stream, int byte);                 // 0, or -1 on failure
+int CloseTextStream(TextStream* stream);                         // 0, or -1 when anything failed

@@ -23,9 +23,7 @@ struct ChoiceState {
 
 ChoiceState sChoice;
 
-ListGeometry OptionRows() {
-  return MakeRowList(kOptionsTop, sChoice.optionCount);
-}
+ListGeometry OptionRows() { return MakeRowList(kOptionsTop, sChoice.optionCount); }
 
 void DrawChoice() {
   const ListGeometry rows = OptionRows();

@@ -6,13 +6,9 @@
 
 namespace {
 
-bool IsBlank(char byte) {
-  return byte == ' ' || (byte >= 9 && byte <= 13);
-}
+bool IsBlank(char byte) { return byte == ' ' || (byte >= 9 && byte <= 13); }
 
-bool IsShiftJisLead(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsShiftJisLead(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 }  // namespace
 

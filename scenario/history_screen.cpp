@@ -16,9 +16,7 @@ struct HistoryState {
 
 HistoryState sHistory;
 
-bool IsTextLine(int index) {
-  return gScript.lines[index][0] != '@';
-}
+bool IsTextLine(int index) { return gScript.lines[index][0] != '@'; }
 
 bool EndsBranchOrBlock(int index) {
   const char* line = gScript.lines[index];

@@ -36,13 +36,9 @@ Record* Numbered(Record (&records)[N], int number) {
 }
 
 // Wraps like a 32-bit register instead of overflowing.
-int WrappingAdd(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
-}
+int WrappingAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
 
-int WrappingSubtract(int a, int b) {
-  return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
-}
+int WrappingSubtract(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b)); }
 
 // "@fl" and "@efl": "=" sets, "+" adds, anything else subtracts.
 void ApplyFlagArithmetic(int& flag, const Command& command) {
@@ -207,23 +203,43 @@ struct CommandWord {
 };
 
 constexpr CommandWord kCommands[] = {
-    {"@h", ShowLayer},          {"@/h", HideLayer},       {"@setc", PlaceActor},
-    {"@c", ShowActor},          {"@/c", HideActor},       {"@alph", SetLayerAlpha},
-    {"@alpc", SetActorAlpha},   {"@m", PlayMusic},        {"@/m", StopMusic},
-    {"@k", PlaySound},          {"@w", Wait},             {"@t", ShowName},
-    {"@/t", HideName},          {"@fl", ChangeFlag},      {"@b", FillOn},
-    {"@/b", FillOff},           {"@b2", OverlayOn},       {"@/b2", OverlayOff},
-    {"@titlen", SetChapterTitle}, {"@startf", NameFirstScenario}, {"@if", TestCondition},
-    {"@/if", Nothing},          {"@file", LoadOtherScript}, {"@/s", LeaveChoiceBranch},
-    {"@s", OpenChoice},         {"@titleb", BackToTitle}, {"@e", Fade},
-    {"@l", SceneOnly},          {"@sh", Shake},           {"@efl", ChangeEndingFlag},
+    {"@h", ShowLayer},
+    {"@/h", HideLayer},
+    {"@setc", PlaceActor},
+    {"@c", ShowActor},
+    {"@/c", HideActor},
+    {"@alph", SetLayerAlpha},
+    {"@alpc", SetActorAlpha},
+    {"@m", PlayMusic},
+    {"@/m", StopMusic},
+    {"@k", PlaySound},
+    {"@w", Wait},
+    {"@t", ShowName},
+    {"@/t", HideName},
+    {"@fl", ChangeFlag},
+    {"@b", FillOn},
+    {"@/b", FillOff},
+    {"@b2", OverlayOn},
+    {"@/b2", OverlayOff},
+    {"@titlen", SetChapterTitle},
+    {"@startf", NameFirstScenario},
+    {"@if", TestCondition},
+    {"@/if", Nothing},
+    {"@file", LoadOtherScript},
+    {"@/s", LeaveChoiceBranch},
+    {"@s", OpenChoice},
+    {"@titleb", BackToTitle},
+    {"@e", Fade},
+    {"@l", SceneOnly},
+    {"@sh", Shake},
+    {"@efl", ChangeEndingFlag},
 };
 
 }  // namespace
 
 void ExecuteCommand(int (&endingFlags)[kEndingFlags], ScriptStore& store, ScreenTint& tint,
-                    LayerSlot (&layers)[kLayers], ActorSlot (&actors)[kActors], NameBox& nameBox,
-                    MusicState& music, int& stateCode, ChapterTitle& chapterTitle) {
+                    LayerSlot (&layers)[kLayers], ActorSlot (&actors)[kActors], NameBox& nameBox, MusicState& music,
+                    int& stateCode, ChapterTitle& chapterTitle) {
   if (store.lineIndex < 0 || store.lineIndex >= kScriptLines) return;
   Command command{endingFlags, store, tint, layers, actors, nameBox, music, stateCode, chapterTitle, {}};
   SplitCommandFields(store.lines[store.lineIndex], &command.fields[0][0], kFieldCount, kFieldBytes);

@@ -9,9 +9,7 @@ constexpr int kScriptSwitchMilliseconds = 50;
 
 // "@e" and "@l" read their argument at byte 3; a line that ends before it
 // has none.
-char ArgumentByte(const char* line) {
-  return line[2] == '\0' ? '\0' : line[3];
-}
+char ArgumentByte(const char* line) { return line[2] == '\0' ? '\0' : line[3]; }
 
 void ShowSceneOnly(const char* line) {
   ClearFrame();
@@ -26,9 +24,7 @@ void SwitchScript() {
   LoadScript(gScript);
 }
 
-bool MenuDone() {
-  return gStateCode == kStateBackToTitle || gStateCode == kStateReturn || ProcessMessage() != 0;
-}
+bool MenuDone() { return gStateCode == kStateBackToTitle || gStateCode == kStateReturn || ProcessMessage() != 0; }
 
 // The choice, with the system menu after each cancel, until an option is
 // taken, a slot was loaded or the game goes back to the title.
@@ -106,4 +102,3 @@ void ReturnToTitle() {
 void RunMainLoop() {
   while (ProcessMessage() == 0) RunMainLoopStep();
 }
-

@@ -22,8 +22,8 @@ constexpr int kTypingStepMilliseconds = 50;
 struct TypingCursor {
   const char* read;
   int x, y;
-  bool narrow;      // between "[" and "]"
-  bool released;    // every cutting input was seen up since the typing began
+  bool narrow;    // between "[" and "]"
+  bool released;  // every cutting input was seen up since the typing began
 };
 
 void DrawShadowedByte(int x, int y, char byte) {

@@ -3,7 +3,7 @@
 #pragma once
 
 constexpr int kScriptLines = 1000;
-constexpr int kLineBytes = 128;       // a line holds at most 127 bytes and its NUL
+constexpr int kLineBytes = 128;  // a line holds at most 127 bytes and its NUL
 constexpr int kFileNameBytes = 32;
 constexpr int kScenarioFlags = 10;
 constexpr int kEndingFlags = 10;
@@ -16,8 +16,8 @@ constexpr int kSystemImages = 24;
 struct ScriptStore {
   char fileName[kFileNameBytes];
   char lines[kScriptLines][kLineBytes];
-  int lineIndex;                // 0-based index of the line executed next
-  int flags[kScenarioFlags];    // script index n is entry n-1
+  int lineIndex;              // 0-based index of the line executed next
+  int flags[kScenarioFlags];  // script index n is entry n-1
 };
 
 struct ScreenTint {

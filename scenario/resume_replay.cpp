@@ -8,8 +8,8 @@ namespace {
 
 // Background layers, character slots, tint, speaker name, music and
 // "@titlen", by the first bytes of the line.
-constexpr const char* kSceneCommandPrefixes[] = {"@h", "@/h", "@b",  "@/b", "@c",   "@/c",
-                                                 "@m", "@/m", "@t",  "@/t", "@set", "@alp"};
+constexpr const char* kSceneCommandPrefixes[] = {"@h", "@/h", "@b", "@/b", "@c",   "@/c",
+                                                 "@m", "@/m", "@t", "@/t", "@set", "@alp"};
 
 bool IsSceneCommand(const char* line) {
   for (const char* prefix : kSceneCommandPrefixes) {

@@ -68,9 +68,7 @@ bool WriteSystemSaveFile(const SystemSave& systemSave) {
   return FinishWrite(stream, written);
 }
 
-bool WriteSlotField(TextStream* stream, const char* text) {
-  return WriteText(stream, text) && WriteText(stream, ",");
-}
+bool WriteSlotField(TextStream* stream, const char* text) { return WriteText(stream, text) && WriteText(stream, ","); }
 
 bool WriteSlotFile(const ScriptStore& store, int slot) {
   TextStream* stream = OpenTextStream(SlotSavePath(slot).text, "w");
@@ -181,13 +179,9 @@ bool Ask(const char* question, const char* caption) {
   return MessageBoxA(nullptr, question, caption, kQuestionStyle) == IDYES;
 }
 
-void Report(const char* text, const char* caption) {
-  MessageBoxA(nullptr, text, caption, kReportStyle);
-}
+void Report(const char* text, const char* caption) { MessageBoxA(nullptr, text, caption, kReportStyle); }
 
-bool ValidSlot(int slot) {
-  return slot >= 1 && slot <= kSaveSlots;
-}
+bool ValidSlot(int slot) { return slot >= 1 && slot <= kSaveSlots; }
 
 }  // namespace
 

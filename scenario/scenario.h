@@ -9,8 +9,8 @@ void LoadScript(ScriptStore& store);
 
 // Command interpreter.
 void ExecuteCommand(int (&endingFlags)[kEndingFlags], ScriptStore& store, ScreenTint& tint,
-                    LayerSlot (&layers)[kLayers], ActorSlot (&actors)[kActors], NameBox& nameBox,
-                    MusicState& music, int& stateCode, ChapterTitle& chapterTitle);
+                    LayerSlot (&layers)[kLayers], ActorSlot (&actors)[kActors], NameBox& nameBox, MusicState& music,
+                    int& stateCode, ChapterTitle& chapterTitle);
 // Splits a line at commas into up to `count` buffers of `size` bytes; returns
 // the number of separating commas.
 int SplitCommandFields(const char* line, char* fields, int count, int size);
@@ -43,7 +43,7 @@ void ExecuteCurrentCommand();
 // The system menu, again and again until it says back to the title or back
 // to where it was opened from (or the window closed).
 void RunSystemMenuUntilDone();
-void ReplayScene();             // the resume replay after a slot load
+void ReplayScene();  // the resume replay after a slot load
 void RunTextLineWait();
 void ShakeActor(const char* line);  // "@sh,n"
 

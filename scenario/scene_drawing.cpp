@@ -42,8 +42,7 @@ void DrawScene(int red, int green, int blue, int fillOn, int overlayOn, int over
 }
 
 void DrawCurrentScene() {
-  DrawScene(gTint.red, gTint.green, gTint.blue, gTint.fillOn, gTint.overlayOn, gTint.overlayAlpha, gLayers,
-            gActors);
+  DrawScene(gTint.red, gTint.green, gTint.blue, gTint.fillOn, gTint.overlayOn, gTint.overlayAlpha, gLayers, gActors);
 }
 
 // Each zone is the open rectangle 60 x 24 whose corner is the button's

@@ -9,9 +9,7 @@ namespace {
 constexpr int kFrameMilliseconds = 50;
 constexpr int kHighlightAlpha = 140;
 
-bool KeyDown(int code) {
-  return gKeyBuffer[code] == 1;
-}
+bool KeyDown(int code) { return gKeyBuffer[code] == 1; }
 
 // Both buttons held count as neither, so they count as released.
 bool LatchedInputsReleased() {
@@ -152,6 +150,4 @@ int ChoiceBackdropLine() {
   return index >= 0 ? index : -1;
 }
 
-const char* StoreLineText(int index) {
-  return index >= 0 ? gScript.lines[index] : "";
-}
+const char* StoreLineText(int index) { return index >= 0 ? gScript.lines[index] : ""; }

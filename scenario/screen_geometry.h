@@ -20,18 +20,12 @@ struct ListGeometry {
 };
 
 // The list rows of the choice, system menu, save and load screens.
-constexpr ListGeometry MakeRowList(int top, int rowCount) {
-  return {top, kListRowHeight, rowCount, 130, 10};
-}
+constexpr ListGeometry MakeRowList(int top, int rowCount) { return {top, kListRowHeight, rowCount, 130, 10}; }
 
 // The top of a row (0-based); the row after the last gives the list's bottom.
-constexpr int RowTop(const ListGeometry& list, int row) {
-  return list.top + list.rowHeight * row;
-}
+constexpr int RowTop(const ListGeometry& list, int row) { return list.top + list.rowHeight * row; }
 
-constexpr int ListBottom(const ListGeometry& list) {
-  return RowTop(list, list.rowCount);
-}
+constexpr int ListBottom(const ListGeometry& list) { return RowTop(list, list.rowCount); }
 
 // The choice panel reaches this far around its rows on every side; the
 // headings of the other lists stand at its left edge.

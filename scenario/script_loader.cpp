@@ -33,9 +33,7 @@ struct LoaderState {
   LineBuilder line;
 };
 
-char* LineSlot(LoaderState& state) {
-  return state.store->lines[state.completeLines];
-}
+char* LineSlot(LoaderState& state) { return state.store->lines[state.completeLines]; }
 
 // Any byte that would begin a 1001st line, the "/" of a comment or the "-"
 // of a join among them, refuses the file.
@@ -79,9 +77,7 @@ void DiscardRestOfFileLine(TextStream* stream) {
   }
 }
 
-bool Follows(const LineBuilder& line, int previous) {
-  return line.length > 0 && line.Last() == previous;
-}
+bool Follows(const LineBuilder& line, int previous) { return line.length > 0 && line.Last() == previous; }
 
 void TakeByte(LoaderState& state, int byte) {
   if (byte == '*' && Follows(state.line, '/')) {

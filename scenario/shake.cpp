@@ -21,9 +21,7 @@ ActorSlot* ShakenSlot(const char* line) {
 
 // Off to the right by the shake's distance; a slot at the far right of the
 // int range stays where it is.
-int ShakenX(int x) {
-  return x > INT_MAX - kShakeDistance ? x : x + kShakeDistance;
-}
+int ShakenX(int x) { return x > INT_MAX - kShakeDistance ? x : x + kShakeDistance; }
 
 }  // namespace
 

@@ -30,18 +30,14 @@ void DrawSlotScreen() {
 }
 
 // Return too needs a slot under the pointer here.
-bool SlotConfirmPressed(bool returnDown, bool leftAlone) {
-  return (returnDown || leftAlone) && sSlots.selection > 0;
-}
+bool SlotConfirmPressed(bool returnDown, bool leftAlone) { return (returnDown || leftAlone) && sSlots.selection > 0; }
 
 FrameStep ConfirmSlot() {
   PlayEffect(kEffectEnter2);
   return FrameStep::kLeave;
 }
 
-void CancelSlotScreen() {
-  sSlots.selection = -1;
-}
+void CancelSlotScreen() { sSlots.selection = -1; }
 
 constexpr ScreenRules kSlotRules = {
     .draw = DrawSlotScreen,

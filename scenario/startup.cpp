@@ -15,8 +15,8 @@ constexpr const char* kSystemImagePaths[kSystemImages] = {
 };
 
 // jingle, cancel, enter1, enter2
-constexpr const char* kEffectPaths[4] = {
-    "system/soft.wav", "system/cancel.wav", "system/enter1.wav", "system/enter2.wav"};
+constexpr const char* kEffectPaths[4] = {"system/soft.wav", "system/cancel.wav", "system/enter1.wav",
+                                         "system/enter2.wav"};
 
 constexpr int kIconResource = 101;
 constexpr int kPageIconWidth = 19;

@@ -52,18 +52,14 @@ void DrawMenu() {
   }
 }
 
-bool MenuConfirmPressed(bool returnDown, bool leftAlone) {
-  return returnDown || (leftAlone && sSelection != kNoRow);
-}
+bool MenuConfirmPressed(bool returnDown, bool leftAlone) { return returnDown || (leftAlone && sSelection != kNoRow); }
 
 FrameStep ConfirmMenuRow() {
   PlayEffect(kEffectEnter2);
   return FrameStep::kLeave;
 }
 
-void CancelMenu() {
-  sSelection = kNoRow;
-}
+void CancelMenu() { sSelection = kNoRow; }
 
 constexpr ScreenRules kMenuRules = {
     .draw = DrawMenu,

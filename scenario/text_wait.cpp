@@ -9,9 +9,7 @@ namespace {
 constexpr int kFrameMilliseconds = 50;
 constexpr int kSkipMilliseconds = 60;
 
-bool CtrlDown() {
-  return gKeyBuffer[kKeyLeftCtrl] == 1 || gKeyBuffer[kKeyRightCtrl] == 1;
-}
+bool CtrlDown() { return gKeyBuffer[kKeyLeftCtrl] == 1 || gKeyBuffer[kKeyRightCtrl] == 1; }
 
 // Return or the left button alone: a window button, or an advance anywhere
 // else inside the client area; outside it, nothing.
@@ -34,8 +32,10 @@ bool TakeInput() {
     if (!confirm && !cancel) gInputLatch = 0;
     return false;
   }
-  if (confirm) gWaitResult = ConfirmResult();
-  else if (cancel) gWaitResult = kWaitSystemMenu;
+  if (confirm)
+    gWaitResult = ConfirmResult();
+  else if (cancel)
+    gWaitResult = kWaitSystemMenu;
   if (gWaitResult == kWaitNone) return false;
   gInputLatch = 1;
   return true;

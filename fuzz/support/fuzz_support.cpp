@@ -36,9 +36,7 @@ struct ScratchFolder {
 
 std::string memoryBytes;
 
-FileHandle OpenMemory(const char*, int, int, int) {
-  return reinterpret_cast<FileHandle>(new MemoryFile{memoryBytes});
-}
+FileHandle OpenMemory(const char*, int, int, int) { return reinterpret_cast<FileHandle>(new MemoryFile{memoryBytes}); }
 
 int CloseMemory(FileHandle file) {
   delete MemoryFile::Of(file);
@@ -55,15 +53,13 @@ int FindNoMore(FindHandle, FileInfoRecord*) { return -1; }
 int CloseNoFind(FindHandle) { return -1; }
 
 constexpr FileFunctionTable kMemoryTable = {
-    OpenMemory, CloseMemory, MemoryFile::Tell, MemoryFile::Seek, MemoryFile::Read, MemoryFile::AtEnd,
-    MemoryFile::Idle, NoFolder, NoFolderName, FindNothing, FindNoMore, CloseNoFind,
+    OpenMemory,       CloseMemory, MemoryFile::Tell, MemoryFile::Seek, MemoryFile::Read, MemoryFile::AtEnd,
+    MemoryFile::Idle, NoFolder,    NoFolderName,     FindNothing,      FindNoMore,       CloseNoFind,
 };
 
 }  // namespace
 
-void EnterScratchFolder() {
-  static ScratchFolder folder;
-}
+void EnterScratchFolder() { static ScratchFolder folder; }
 
 void WriteScratchFile(const char* name, const std::uint8_t* data, std::size_t size) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);

@@ -113,7 +113,7 @@ void Mixer::mix(std::int16_t* out, int frames) {
   }
   std::ranges::transform(sum_, out, [](std::int32_t value) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                                               std::numeric_limits<std::int16_t>::max()));
+                                                              std::numeric_limits<std::int16_t>::max()));
   });
 }
 

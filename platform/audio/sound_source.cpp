@@ -9,14 +9,14 @@ constexpr int kFractionBits = 32;
 constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFractionBits) - 1;
 
 std::int16_t Between(std::int16_t from, std::int16_t to, std::uint64_t fraction) {
-  return static_cast<std::int16_t>(from + ((static_cast<std::int64_t>(to - from) * static_cast<std::int64_t>(fraction)) >> kFractionBits));
+  return static_cast<std::int16_t>(
+      from + ((static_cast<std::int64_t>(to - from) * static_cast<std::int64_t>(fraction)) >> kFractionBits));
 }
 
 }  // namespace
 
 SoundSource::SoundSource(std::unique_ptr<PcmDecoder> decoder)
-    : decoder_(std::move(decoder)),
-      step_((static_cast<std::uint64_t>(decoder_->rate()) << kFractionBits) / kMixRate) {}
+    : decoder_(std::move(decoder)), step_((static_cast<std::uint64_t>(decoder_->rate()) << kFractionBits) / kMixRate) {}
 
 // Linear interpolation between the two input frames around each output frame.
 long SoundSource::read(std::int16_t* out, long frames) {

@@ -27,9 +27,9 @@ class SoundSource {
   std::size_t bufferedFrames() const { return input_.size() / 2; }
 
   std::unique_ptr<PcmDecoder> decoder_;
-  StereoFrames input_;      // decoded frames not used up yet
-  std::uint64_t step_;      // input frames per output frame, 32.32 fixed point
-  std::uint64_t phase_ = 0; // the next output frame's place in input_, 32.32 fixed point
+  StereoFrames input_;       // decoded frames not used up yet
+  std::uint64_t step_;       // input frames per output frame, 32.32 fixed point
+  std::uint64_t phase_ = 0;  // the next output frame's place in input_, 32.32 fixed point
   bool ended_ = false;
 };
 

@@ -133,4 +133,3 @@ constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 bool AcceptableSize(std::int64_t width, std::int64_t height);
 
 }  // namespace vardel
-

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/base.h"
 #include "platform/base/encoding.h"
 #include "platform/base/host_path.h"
-#include "platform/base/base.h"
 
 namespace {
 

@@ -22,7 +22,9 @@ std::string HostNameToSjis(std::string_view hostName);
 std::string SjisToHostName(std::string_view sjis);
 
 // The first byte of a Shift-JIS double-byte character, whatever the code page.
-inline bool IsSjisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
+inline bool IsSjisLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 inline char FoldAsciiCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 

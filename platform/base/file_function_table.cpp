@@ -28,8 +28,18 @@ int GetDir(char* buffer) {
 }
 
 constexpr FileFunctionTable kPlainSet = {
-    Open, Close, Tell, Seek, Read, AtEnd, Idle, SetDir, GetDir,
-    PlainFileFindFirst, PlainFileFindNext, PlainFileFindClose,
+    Open,
+    Close,
+    Tell,
+    Seek,
+    Read,
+    AtEnd,
+    Idle,
+    SetDir,
+    GetDir,
+    PlainFileFindFirst,
+    PlainFileFindNext,
+    PlainFileFindClose,
 };
 
 FileFunctionTable activeSet = kPlainSet;

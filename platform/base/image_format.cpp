@@ -5,10 +5,18 @@ int SetTrueColourFormat(GraphImage* image) {
   image->format = ColourFormat{
       .bitsPerPixel = 24,
       .bytesPerPixel = 3,
-      .redBits = 8, .redShift = 16, .redMask = 0x00FF0000,
-      .greenBits = 8, .greenShift = 8, .greenMask = 0x0000FF00,
-      .blueBits = 8, .blueShift = 0, .blueMask = 0x000000FF,
-      .alphaBits = 0, .alphaShift = 0, .alphaMask = 0,
+      .redBits = 8,
+      .redShift = 16,
+      .redMask = 0x00FF0000,
+      .greenBits = 8,
+      .greenShift = 8,
+      .greenMask = 0x0000FF00,
+      .blueBits = 8,
+      .blueShift = 0,
+      .blueMask = 0x000000FF,
+      .alphaBits = 0,
+      .alphaShift = 0,
+      .alphaMask = 0,
   };
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/base/host_file.h"
 #include "platform/base/base.h"
+#include "platform/base/host_file.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/base/host_file.h"
 #include "platform/base/base.h"
+#include "platform/base/host_file.h"
 
 struct PlainFile {
   vardel::UniqueFile stream;

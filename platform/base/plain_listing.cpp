@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/base.h"
 #include "platform/base/encoding.h"
 #include "platform/base/host_path.h"
 #include "platform/base/name_pattern.h"
-#include "platform/base/base.h"
 
 namespace {
 

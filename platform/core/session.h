@@ -11,9 +11,9 @@
 namespace vardel {
 
 struct Session {
-  WindowSettings settings;     // what the start-up settings chose, for the next open
-  bool running = false;        // between a successful start and the shut-down
-  bool windowClosed = false;   // the window was closed; stays so until the next start
+  WindowSettings settings;    // what the start-up settings chose, for the next open
+  bool running = false;       // between a successful start and the shut-down
+  bool windowClosed = false;  // the window was closed; stays so until the next start
   SilentAudioClock silentAudio;
   std::array<char, 4096> startDirectory{};
 };

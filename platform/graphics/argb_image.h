@@ -14,7 +14,8 @@ struct ArgbImage {
 
   ArgbImage() = default;
   // Opaque black unless told otherwise.
-  ArgbImage(int w, int h, std::uint32_t fill = 0xFF000000u) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
+  ArgbImage(int w, int h, std::uint32_t fill = 0xFF000000u)
+      : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
   std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
   std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };

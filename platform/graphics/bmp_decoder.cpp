@@ -71,23 +71,19 @@ bool ReadInfoHeader(LoaderStream* stream, BmpHeader* header) {
 bool Supported(const BmpHeader& header) {
   bool plain = header.compression == kPlainPixels;
   switch (header.bitCount) {
-    case 1: case 24:
-      return plain;
-    case 4:
-      return plain || (header.compression == kRunLength4 && header.bottomUp());
-    case 8:
-      return plain || (header.compression == kRunLength8 && header.bottomUp());
-    case 16: case 32:
-      return plain || header.compression == kBitFields;
-    default:
-      return false;
+    case 1:
+    case 24: return plain;
+    case 4: return plain || (header.compression == kRunLength4 && header.bottomUp());
+    case 8: return plain || (header.compression == kRunLength8 && header.bottomUp());
+    case 16:
+    case 32: return plain || header.compression == kBitFields;
+    default: return false;
   }
 }
 
 // Bits 16 and 32 without masks: 5-5-5 and 8-8-8 with the top byte as alpha
 // (the alpha is left out when every pixel has 0 there, as many writers do).
-bool DirectFormat(const BmpHeader& header, const std::uint8_t* pixels, std::size_t size,
-                  ColourFormat* format) {
+bool DirectFormat(const BmpHeader& header, const std::uint8_t* pixels, std::size_t size, ColourFormat* format) {
   if (header.bitCount == 24) return SetMaskFormat(format, 3, 0xFF0000, 0xFF00, 0xFF, 0);
   if (header.hasMasks) {
     const auto& m = header.masks;
@@ -149,8 +145,7 @@ PixelBuffer ExpandIndices(const std::uint8_t* rows, std::int64_t stride, int bit
   return pixels;
 }
 
-PixelBuffer PalettedPixels(LoaderStream* stream, const BmpHeader& header,
-                           const std::vector<std::uint32_t>& palette) {
+PixelBuffer PalettedPixels(LoaderStream* stream, const BmpHeader& header, const std::vector<std::uint32_t>& palette) {
   if (!header.runLength()) {
     PixelBuffer rows = ReadRows(stream, header);
     return rows ? ExpandIndices(rows.get(), header.stride(), header.bitCount, header, palette) : nullptr;
@@ -158,8 +153,7 @@ PixelBuffer PalettedPixels(LoaderStream* stream, const BmpHeader& header,
   // Even a run of one pixel at a time with a jump on every row fits in this.
   std::size_t mostPacked = std::size_t(header.width * header.rows() * 2 + header.rows() * 6 + 2);
   std::vector<std::uint8_t> indices;
-  if (!ExpandBmpRuns(ReadRest(stream, mostPacked), header.bitCount, int(header.width), int(header.rows()),
-                     &indices)) {
+  if (!ExpandBmpRuns(ReadRest(stream, mostPacked), header.bitCount, int(header.width), int(header.rows()), &indices)) {
     return nullptr;
   }
   return ExpandIndices(indices.data(), header.width, 8, header, palette);
@@ -170,9 +164,8 @@ PixelBuffer PalettedPixels(LoaderStream* stream, const BmpHeader& header,
 int DecodeBmpImage(LoaderStream* stream, GraphImage* image) {
   std::uint8_t fileHeader[kFileHeaderSize];
   BmpHeader header;
-  if (!ReadExactly(stream, fileHeader, sizeof fileHeader) || fileHeader[0] != 'B' ||
-      fileHeader[1] != 'M' || !ReadInfoHeader(stream, &header) || !Supported(header) ||
-      !AcceptableSize(header.width, header.rows())) {
+  if (!ReadExactly(stream, fileHeader, sizeof fileHeader) || fileHeader[0] != 'B' || fileHeader[1] != 'M' ||
+      !ReadInfoHeader(stream, &header) || !Supported(header) || !AcceptableSize(header.width, header.rows())) {
     return -1;
   }
   header.pixelOffset = Le32(fileHeader + 10);

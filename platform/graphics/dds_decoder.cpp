@@ -32,7 +32,11 @@ bool ParseHeader(const std::uint8_t* bytes, DdsHeader* header) {
   std::int64_t height = Le32(bytes + 8);
   std::int64_t width = Le32(bytes + 12);
   if (!AcceptableSize(width, height)) return false;
-  *header = {int(width), int(height), Le32(bytes + 76), Le32(bytes + 80), int(Le32(bytes + 84)),
+  *header = {int(width),
+             int(height),
+             Le32(bytes + 76),
+             Le32(bytes + 80),
+             int(Le32(bytes + 84)),
              {Le32(bytes + 88), Le32(bytes + 92), Le32(bytes + 96), Le32(bytes + 100)}};
   return true;
 }
@@ -63,8 +67,7 @@ std::uint32_t Expand565(std::uint16_t colour) {
 std::uint32_t Between(std::uint32_t a, std::uint32_t b, int weightA, int weightB) {
   std::uint32_t mixed = 0;
   for (int shift = 0; shift < 32; shift += 8) {
-    std::uint32_t channel = (((a >> shift) & 0xFF) * weightA + ((b >> shift) & 0xFF) * weightB) /
-                            (weightA + weightB);
+    std::uint32_t channel = (((a >> shift) & 0xFF) * weightA + ((b >> shift) & 0xFF) * weightB) / (weightA + weightB);
     mixed |= channel << shift;
   }
   return mixed;
@@ -76,8 +79,7 @@ std::array<std::uint32_t, 16> ColourBlock(const std::uint8_t* block, bool threeC
   std::uint16_t first = Le16(block);
   std::uint16_t second = Le16(block + 2);
   std::uint32_t ends[2] = {Expand565(first), Expand565(second)};
-  std::uint32_t palette[4] = {ends[0], ends[1], Between(ends[0], ends[1], 2, 1),
-                              Between(ends[0], ends[1], 1, 2)};
+  std::uint32_t palette[4] = {ends[0], ends[1], Between(ends[0], ends[1], 2, 1), Between(ends[0], ends[1], 1, 2)};
   if (threeColourMode && first <= second) {
     palette[2] = Between(ends[0], ends[1], 1, 1);
     palette[3] = 0;
@@ -124,8 +126,7 @@ std::array<std::uint32_t, 16> DecodeBlock(const std::uint8_t* block, Compression
   return pixels;
 }
 
-int DecodeCompressed(LoaderStream* stream, const DdsHeader& header, Compression compression,
-                     GraphImage* image) {
+int DecodeCompressed(LoaderStream* stream, const DdsHeader& header, Compression compression, GraphImage* image) {
   int blockBytes = compression == Compression::Dxt1 ? 8 : 16;
   int blocksAcross = (header.width + 3) / 4;
   int blocksDown = (header.height + 3) / 4;

@@ -70,12 +70,10 @@ PixelBuffer AllocatePixels(std::size_t size) {
   return PixelBuffer(static_cast<std::uint8_t*>(AllocateMemory(size, __FILE__, __LINE__)));
 }
 
-void SetArgbFormat(ColourFormat* format) {
-  SetMaskFormat(format, 4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
-}
+void SetArgbFormat(ColourFormat* format) { SetMaskFormat(format, 4, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000); }
 
-bool SetMaskFormat(ColourFormat* format, int bytesPerPixel, std::uint32_t red, std::uint32_t green,
-                   std::uint32_t blue, std::uint32_t alpha) {
+bool SetMaskFormat(ColourFormat* format, int bytesPerPixel, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                   std::uint32_t alpha) {
   ColourFormat made{};
   made.bitsPerPixel = bytesPerPixel * 8;
   made.bytesPerPixel = bytesPerPixel;
@@ -87,8 +85,7 @@ bool SetMaskFormat(ColourFormat* format, int bytesPerPixel, std::uint32_t red, s
   return valid;
 }
 
-void DeliverImage(GraphImage* image, PixelBuffer pixels, int width, int height, int pitch,
-                  const ColourFormat& format) {
+void DeliverImage(GraphImage* image, PixelBuffer pixels, int width, int height, int pitch, const ColourFormat& format) {
   image->pixels = pixels.release();
   image->width = width;
   image->height = height;

@@ -36,11 +36,10 @@ PixelBuffer AllocatePixels(std::size_t size);
 void SetArgbFormat(ColourFormat* format);
 // Pixels of 2, 3 or 4 bytes described by contiguous channel masks (alpha
 // mask 0: opaque); false for masks that cannot describe a channel.
-bool SetMaskFormat(ColourFormat* format, int bytesPerPixel, std::uint32_t red, std::uint32_t green,
-                   std::uint32_t blue, std::uint32_t alpha);
+bool SetMaskFormat(ColourFormat* format, int bytesPerPixel, std::uint32_t red, std::uint32_t green, std::uint32_t blue,
+                   std::uint32_t alpha);
 
 // Fills the image: the buffer becomes the caller's.
-void DeliverImage(GraphImage* image, PixelBuffer pixels, int width, int height, int pitch,
-                  const ColourFormat& format);
+void DeliverImage(GraphImage* image, PixelBuffer pixels, int width, int height, int pitch, const ColourFormat& format);
 
 }  // namespace vardel::graphics

@@ -40,8 +40,7 @@ int DrawImageAt(int x, int y, int image, int transparent) {
   if (box.empty()) return 0;
   SpanWriter write = WriterFor(transparent, alpha);
   for (int row = box.top; row < box.bottom; ++row) {
-    const std::uint32_t* from =
-        source->pixels.data() + std::size_t(row - y) * source->width + (box.left - x);
+    const std::uint32_t* from = source->pixels.data() + std::size_t(row - y) * source->width + (box.left - x);
     write(TargetRow(row) + box.left, from, box.width(), alpha);
   }
   return 0;

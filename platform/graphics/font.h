@@ -9,16 +9,16 @@
 namespace vardel::graphics {
 
 struct GlyphStyle {
-  int size = 16;            // pixels
-  bool antiAliased = false; // grey levels, else black and white
-  int weight = 1;           // 1 regular; each step above is bolder
+  int size = 16;             // pixels
+  bool antiAliased = false;  // grey levels, else black and white
+  int weight = 1;            // 1 regular; each step above is bolder
 };
 
 // One rendered glyph: coverage 0..255, row after row, placed from the pen
 // position on the baseline.
 struct Glyph {
-  int left = 0;     // from the pen to the bitmap's left edge
-  int top = 0;      // from the baseline up to the bitmap's top edge
+  int left = 0;  // from the pen to the bitmap's left edge
+  int top = 0;   // from the baseline up to the bitmap's top edge
   int width = 0;
   int height = 0;
   int advance = 0;  // to the next pen position

@@ -25,8 +25,7 @@ struct Channel {
 bool ValidLayout(const GraphImage& graph) {
   const ColourFormat& format = graph.format;
   return graph.pixels && AcceptableSize(graph.width, graph.height) && format.bytesPerPixel >= 2 &&
-         format.bytesPerPixel <= 4 &&
-         std::int64_t{graph.pitch} >= std::int64_t{graph.width} * format.bytesPerPixel;
+         format.bytesPerPixel <= 4 && std::int64_t{graph.pitch} >= std::int64_t{graph.width} * format.bytesPerPixel;
 }
 
 std::uint32_t ReadPixel(const std::uint8_t* bytes, int size) {
@@ -36,9 +35,7 @@ std::uint32_t ReadPixel(const std::uint8_t* bytes, int size) {
 }
 
 // Black is the transparent colour, so its alpha becomes 0 for drawing with transparency.
-std::uint32_t KeyedPixel(std::uint32_t colour, std::uint32_t alpha) {
-  return (colour == 0 ? 0 : alpha << 24) | colour;
-}
+std::uint32_t KeyedPixel(std::uint32_t colour, std::uint32_t alpha) { return (colour == 0 ? 0 : alpha << 24) | colour; }
 
 }  // namespace
 

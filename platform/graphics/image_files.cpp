@@ -30,9 +30,8 @@ std::optional<Image> DecodeImageFile(const char* path) {
 }
 
 bool TilesFit(const Image& image, int count, int across, int down, int width, int height) {
-  return count > 0 && across > 0 && down > 0 && width > 0 && height > 0 &&
-         count <= std::int64_t{across} * down && std::int64_t{across} * width <= image.width &&
-         std::int64_t{down} * height <= image.height;
+  return count > 0 && across > 0 && down > 0 && width > 0 && height > 0 && count <= std::int64_t{across} * down &&
+         std::int64_t{across} * width <= image.width && std::int64_t{down} * height <= image.height;
 }
 
 }  // namespace
@@ -45,8 +44,7 @@ int LoadImageFile(const char* path, int) {
   return image ? AddImage(std::move(*image)) : -1;
 }
 
-int LoadImageTiles(const char* path, int count, int across, int down, int width, int height,
-                   int* handles, int) {
+int LoadImageTiles(const char* path, int count, int across, int down, int width, int height, int* handles, int) {
   if (!handles || count <= 0) return -1;
   std::optional<Image> image = DecodeImageFile(path);
   if (!image || !TilesFit(*image, count, across, down, width, height)) {

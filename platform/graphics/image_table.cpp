@@ -39,6 +39,4 @@ Image CutImage(const Image& image, int x, int y, int width, int height) {
 
 }  // namespace vardel::graphics
 
-int ReleaseImage(int image, int) {
-  return vardel::graphics::images.erase(image) ? 0 : -1;
-}
+int ReleaseImage(int image, int) { return vardel::graphics::images.erase(image) ? 0 : -1; }

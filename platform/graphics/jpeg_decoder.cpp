@@ -1,4 +1,5 @@
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
+
 #include <jpeglib.h>
 
 #include <csetjmp>
@@ -21,9 +22,7 @@ struct JpegErrors {
   std::jmp_buf exit;
 };
 
-[[noreturn]] void OnJpegError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->exit, 1);
-}
+[[noreturn]] void OnJpegError(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->exit, 1); }
 [[noreturn]] void Fail(j_decompress_ptr info) { OnJpegError(reinterpret_cast<j_common_ptr>(info)); }
 void OnJpegMessage(j_common_ptr) {}
 
@@ -113,8 +112,7 @@ std::uint8_t* ReadJpegPixels(LoaderStream* stream, int* width, int* height) {
 
 int DecodeJpegImage(LoaderStream* stream, GraphImage* image) {
   std::uint8_t marker[2];
-  if (!ReadExactly(stream, marker, sizeof marker) || marker[0] != 0xFF || marker[1] != 0xD8 ||
-      !SeekTo(stream, 0)) {
+  if (!ReadExactly(stream, marker, sizeof marker) || marker[0] != 0xFF || marker[1] != 0xD8 || !SeekTo(stream, 0)) {
     return -1;
   }
   int width = 0, height = 0;

@@ -22,18 +22,18 @@ Bytes Load(const std::uint32_t* pixels) {
 void Store(std::uint32_t* pixels, Bytes bytes) { std::memcpy(pixels, &bytes, sizeof bytes); }
 
 Lanes LowHalf(Bytes bytes) {
-  return reinterpret_cast<Lanes>(__builtin_shufflevector(bytes, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19,
-                                                         4, 20, 5, 21, 6, 22, 7, 23));
+  return reinterpret_cast<Lanes>(
+      __builtin_shufflevector(bytes, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
 }
 
 Lanes HighHalf(Bytes bytes) {
-  return reinterpret_cast<Lanes>(__builtin_shufflevector(bytes, Bytes{}, 8, 24, 9, 25, 10, 26, 11,
-                                                         27, 12, 28, 13, 29, 14, 30, 15, 31));
+  return reinterpret_cast<Lanes>(
+      __builtin_shufflevector(bytes, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
 }
 
 Bytes Narrow(Lanes low, Lanes high) {
-  return __builtin_shufflevector(reinterpret_cast<Bytes>(low), reinterpret_cast<Bytes>(high), 0, 2,
-                                 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  return __builtin_shufflevector(reinterpret_cast<Bytes>(low), reinterpret_cast<Bytes>(high), 0, 2, 4, 6, 8, 10, 12, 14,
+                                 16, 18, 20, 22, 24, 26, 28, 30);
 }
 
 // Alpha 0..255 as a weight 0..256, so that 255 copies exactly.

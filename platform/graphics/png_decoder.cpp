@@ -36,8 +36,7 @@ void RequestBgra(png_structp png) {
 
 // libpng leaves by longjmp on any error, so nothing in here may have a
 // destructor; what it allocated it frees itself.
-std::uint8_t* ReadPngPixels(png_structp png, png_infop info, LoaderStream* stream, int* width,
-                            int* height) {
+std::uint8_t* ReadPngPixels(png_structp png, png_infop info, LoaderStream* stream, int* width, int* height) {
   std::uint8_t* volatile pixels = nullptr;
   png_bytep* volatile rows = nullptr;
   if (setjmp(png_jmpbuf(png))) {

@@ -22,8 +22,8 @@ struct TgaHeader {
 };
 
 TgaHeader ParseHeader(const std::uint8_t* bytes) {
-  return {bytes[0], bytes[1], bytes[2], Le16(bytes + 3), Le16(bytes + 5), bytes[7],
-          Le16(bytes + 12), Le16(bytes + 14), bytes[16], bytes[17]};
+  return {bytes[0], bytes[1],         bytes[2],         Le16(bytes + 3), Le16(bytes + 5),
+          bytes[7], Le16(bytes + 12), Le16(bytes + 14), bytes[16],       bytes[17]};
 }
 
 bool TrueColourDepth(int depth) { return depth == 15 || depth == 16 || depth == 24 || depth == 32; }
@@ -38,12 +38,9 @@ bool Valid(const TgaHeader& header) {
     return false;
   }
   switch (header.kind()) {
-    case kMapped:
-      return header.mapType == 1 && header.depth == 8 && header.mapFirst + header.mapLength <= 256;
-    case kTrueColour:
-      return TrueColourDepth(header.depth);
-    default:
-      return header.depth == 8;
+    case kMapped: return header.mapType == 1 && header.depth == 8 && header.mapFirst + header.mapLength <= 256;
+    case kTrueColour: return TrueColourDepth(header.depth);
+    default: return header.depth == 8;
   }
 }
 
@@ -54,8 +51,7 @@ std::uint32_t TrueColour(const std::uint8_t* bytes, int depth, bool withAlpha) {
   if (depth <= 16) {
     std::uint32_t value = Le16(bytes);
     std::uint32_t alpha = depth == 16 && withAlpha && !(value & 0x8000) ? 0 : 0xFF;
-    return alpha << 24 | Scale5((value >> 10) & 31) << 16 | Scale5((value >> 5) & 31) << 8 |
-           Scale5(value & 31);
+    return alpha << 24 | Scale5((value >> 10) & 31) << 16 | Scale5((value >> 5) & 31) << 8 | Scale5(value & 31);
   }
   std::uint32_t alpha = depth == 32 && withAlpha ? bytes[3] : 0xFF;
   return alpha << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 | bytes[0];
@@ -68,8 +64,7 @@ bool ReadColourMap(LoaderStream* stream, const TgaHeader& header, std::vector<st
   if (header.kind() != kMapped) return true;
   map->assign(256, 0xFF000000);
   for (int i = 0; i < header.mapLength; ++i) {
-    (*map)[header.mapFirst + i] =
-        TrueColour(bytes.data() + i * entryBytes, header.mapEntryBits, header.withAlpha());
+    (*map)[header.mapFirst + i] = TrueColour(bytes.data() + i * entryBytes, header.mapEntryBits, header.withAlpha());
   }
   return true;
 }
@@ -104,15 +99,11 @@ bool ReadPixelData(LoaderStream* stream, const TgaHeader& header, std::vector<st
   return ExpandRuns(ReadRest(stream, size + size / header.pixelBytes()), pixels, header.pixelBytes());
 }
 
-std::uint32_t PixelColour(const std::uint8_t* bytes, const TgaHeader& header,
-                          const std::vector<std::uint32_t>& map) {
+std::uint32_t PixelColour(const std::uint8_t* bytes, const TgaHeader& header, const std::vector<std::uint32_t>& map) {
   switch (header.kind()) {
-    case kMapped:
-      return map[bytes[0]];
-    case kTrueColour:
-      return TrueColour(bytes, header.depth, header.withAlpha());
-    default:
-      return 0xFF000000 | bytes[0] * 0x010101u;
+    case kMapped: return map[bytes[0]];
+    case kTrueColour: return TrueColour(bytes, header.depth, header.withAlpha());
+    default: return 0xFF000000 | bytes[0] * 0x010101u;
   }
 }
 
@@ -125,8 +116,7 @@ int DecodeTgaImage(LoaderStream* stream, GraphImage* image) {
   std::vector<std::uint32_t> map;
   std::vector<std::uint8_t> stored;
   if (!Valid(header) || !SkipBytes(stream, header.idLength) ||
-      (header.mapType == 1 && !ReadColourMap(stream, header, &map)) ||
-      !ReadPixelData(stream, header, &stored)) {
+      (header.mapType == 1 && !ReadColourMap(stream, header, &map)) || !ReadPixelData(stream, header, &stored)) {
     return -1;
   }
   PixelBuffer pixels = AllocatePixels(std::size_t(header.width) * header.height * 4);

@@ -11,7 +11,8 @@
 
 namespace vardel {
 
-const char* const kDriverUsage = R"(usage: vardel-headless --dir GAMEDIR [--input FILE] [--shots DIR] [--trace FILE] [--max-ms N]
+const char* const kDriverUsage =
+    R"(usage: vardel-headless --dir GAMEDIR [--input FILE] [--shots DIR] [--trace FILE] [--max-ms N]
 
 Runs the player without a window in GAMEDIR, its working directory, on a
 virtual clock that moves only when the player waits (each presented frame
@@ -52,11 +53,10 @@ bool ParseMilliseconds(const std::string& text, std::int64_t& value) {
 }
 
 std::string SetOption(DriverOptions& options, const std::string& name, const std::string& value) {
-  static const std::map<std::string, std::string DriverOptions::*> kPaths = {
-      {"--dir", &DriverOptions::gameDirectory},
-      {"--input", &DriverOptions::inputFile},
-      {"--shots", &DriverOptions::shotDirectory},
-      {"--trace", &DriverOptions::traceFile}};
+  static const std::map<std::string, std::string DriverOptions::*> kPaths = {{"--dir", &DriverOptions::gameDirectory},
+                                                                             {"--input", &DriverOptions::inputFile},
+                                                                             {"--shots", &DriverOptions::shotDirectory},
+                                                                             {"--trace", &DriverOptions::traceFile}};
   if (const auto path = kPaths.find(name); path != kPaths.end()) {
     options.*(path->second) = value;
     return {};
@@ -129,8 +129,7 @@ ParsedArguments ParseDriverArguments(const std::vector<std::string>& arguments) 
 std::string PrepareDriverRun(const DriverOptions& options) {
   InputScript script;
   if (std::string error = ReadInput(options, script); !error.empty()) return error;
-  HeadlessSetup setup{.actions = std::move(script.actions),
-                      .closeAtMs = options.maxMs.value_or(script.endMs + 10000)};
+  HeadlessSetup setup{.actions = std::move(script.actions), .closeAtMs = options.maxMs.value_or(script.endMs + 10000)};
   if (std::string error = PrepareOutputs(options, setup); !error.empty()) return error;
   std::error_code error;
   std::filesystem::current_path(options.gameDirectory, error);

@@ -18,10 +18,10 @@ namespace vardel {
 constexpr std::int64_t kFrameMs = 16;
 
 struct HeadlessSetup {
-  std::vector<ScriptedAction> actions{};   // in time order
-  std::int64_t closeAtMs = 10000;          // the window closes when the clock reaches it
-  std::filesystem::path shotDirectory{};   // where shot actions write NAME.png
-  std::unique_ptr<std::ostream> trace{};   // none: no trace
+  std::vector<ScriptedAction> actions{};  // in time order
+  std::int64_t closeAtMs = 10000;         // the window closes when the clock reaches it
+  std::filesystem::path shotDirectory{};  // where shot actions write NAME.png
+  std::unique_ptr<std::ostream> trace{};  // none: no trace
 };
 
 class HeadlessBackend final : public Backend {

@@ -37,8 +37,9 @@ std::vector<SDL_MessageBoxButtonData> Buttons(bool yesNo) {
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) {
   const bool yesNo = (style & kButtonsMask) == MB_YESNO;
   const std::vector<SDL_MessageBoxButtonData> buttons = Buttons(yesNo);
-  const SDL_MessageBoxData box{IconFlags(style), nullptr, caption.c_str(), text.c_str(),
-                               static_cast<int>(buttons.size()), buttons.data(), nullptr};
+  const SDL_MessageBoxData box{
+      IconFlags(style), nullptr, caption.c_str(), text.c_str(), static_cast<int>(buttons.size()),
+      buttons.data(),   nullptr};
   int pressed = -1;
   if (SDL_ShowMessageBox(&box, &pressed) != 0) {
     std::fprintf(stderr, "vardel: cannot show the message box \"%s\" (%s)\n", text.c_str(), SDL_GetError());

@@ -64,8 +64,8 @@ bool SdlBackend::createWindow(const WindowSettings& settings) {
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) return Fail("renderer");
   SDL_RenderSetLogicalSize(renderer_.get(), kScreenWidth, kScreenHeight);
-  screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  kScreenWidth, kScreenHeight));
+  screen_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
+                                  kScreenHeight));
   if (!screen_) return Fail("screen texture");
   framePeriod_ = RefreshPeriod(window_.get());
   lastFrame_ = std::chrono::steady_clock::now();

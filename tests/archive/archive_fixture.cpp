@@ -89,12 +89,12 @@ Bytes ReadWholeFile(const char* path) {
 }
 
 PackEntry SampleTree() {
-  return PackFolder("", {
-                            PackFile("A.png", "alpha"),
-                            PackFile("B.wav", "bravo"),
-                            PackFolder("Sub", {PackFile("01.dat", "sub one"),
-                                               PackFolder("Deep", {PackFile("01.dat", "deep one")})}),
-                        });
+  return PackFolder(
+      "", {
+              PackFile("A.png", "alpha"),
+              PackFile("B.wav", "bravo"),
+              PackFolder("Sub", {PackFile("01.dat", "sub one"), PackFolder("Deep", {PackFile("01.dat", "deep one")})}),
+          });
 }
 
 PlainArchive::PlainArchive(const PackEntry& root, const PackOptions& options) : version_(options.version) {

@@ -71,10 +71,8 @@ PackEntry SampleTree();
 // into its unnamed namespace (using archive_test::PrintTo), where the lookup
 // of the printer looks.
 template <typename Case>
-  requires requires(const Case& c, std::ostream* os) { *os << c.label; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.label;
-}
+requires requires(const Case& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
 
 // An archive image before scrambling, for tests that damage one field.
 class PlainArchive {

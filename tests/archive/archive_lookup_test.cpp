@@ -93,21 +93,14 @@ TEST_P(ArchiveWalks, FindTheArchiveOfTheShortestFolder) {
 // U+30BD is 0x83 0x5C in Shift-JIS: its second byte is a backslash.
 INSTANTIATE_TEST_SUITE_P(
     Folders, ArchiveWalks,
-    ::testing::Values(WalkCase{"folder_archive",
-                               {"game/system.dxa"},
-                               "system/sub/01.dat",
-                               "\\SYSTEM.DXA",
-                               "SUB\\01.DAT"},
-                      WalkCase{"shortest_prefix_wins",
-                               {"game/system.dxa", "game.dxa"},
-                               "system/01.dat",
-                               ".DXA",
-                               "SYSTEM\\01.DAT"},
-                      WalkCase{"double_byte_folder_stays_one_component",
-                               {"game/\u30BD.dxa"},
-                               "\x83\x5C/a.png",
-                               "\\\x83\x5C.DXA",
-                               "A.PNG"}),
+    ::testing::Values(
+        WalkCase{"folder_archive", {"game/system.dxa"}, "system/sub/01.dat", "\\SYSTEM.DXA", "SUB\\01.DAT"},
+        WalkCase{"shortest_prefix_wins", {"game/system.dxa", "game.dxa"}, "system/01.dat", ".DXA", "SYSTEM\\01.DAT"},
+        WalkCase{"double_byte_folder_stays_one_component",
+                 {"game/\u30BD.dxa"},
+                 "\x83\x5C/a.png",
+                 "\\\x83\x5C.DXA",
+                 "A.PNG"}),
     ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveLookup, NoArchiveLeavesOutputsAndReferencesAlone) {

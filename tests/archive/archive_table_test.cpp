@@ -151,18 +151,17 @@ TEST_P(DamagedHeaders, AreRefusedAtOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, DamagedHeaders,
-    ::testing::Values(
-        DamageCase{"signature", [](PlainArchive& a) { a.bytes()[1] = 'Y'; }},
-        DamageCase{"version_four", [](PlainArchive& a) { a.setU16(2, 4); }},
-        DamageCase{"shorter_than_the_header", [](PlainArchive& a) { a.bytes().resize(20); }},
-        DamageCase{"block_past_the_end", [](PlainArchive& a) { a.setU32(4, a.u32(4) + 1); }},
-        DamageCase{"block_offset_past_the_end", [](PlainArchive& a) { a.setU32(12, 0xFFFFFFF0); }},
-        DamageCase{"data_offset_past_the_end", [](PlainArchive& a) { a.setU32(8, 0x7FFFFFFF); }},
-        DamageCase{"file_table_outside_the_block", [](PlainArchive& a) { a.setU32(16, a.u32(4) + 1); }},
-        DamageCase{"no_room_for_the_root", [](PlainArchive& a) { a.setU32(20, a.u32(4) - 8); }},
-        DamageCase{"root_entries_outside_the_file_table",
-                   [](PlainArchive& a) { a.setU32(a.directoryTable() + 8, 0x10000000); }},
-        DamageCase{"truncated_block", [](PlainArchive& a) { a.bytes().pop_back(); }}),
+    ::testing::Values(DamageCase{"signature", [](PlainArchive& a) { a.bytes()[1] = 'Y'; }},
+                      DamageCase{"version_four", [](PlainArchive& a) { a.setU16(2, 4); }},
+                      DamageCase{"shorter_than_the_header", [](PlainArchive& a) { a.bytes().resize(20); }},
+                      DamageCase{"block_past_the_end", [](PlainArchive& a) { a.setU32(4, a.u32(4) + 1); }},
+                      DamageCase{"block_offset_past_the_end", [](PlainArchive& a) { a.setU32(12, 0xFFFFFFF0); }},
+                      DamageCase{"data_offset_past_the_end", [](PlainArchive& a) { a.setU32(8, 0x7FFFFFFF); }},
+                      DamageCase{"file_table_outside_the_block", [](PlainArchive& a) { a.setU32(16, a.u32(4) + 1); }},
+                      DamageCase{"no_room_for_the_root", [](PlainArchive& a) { a.setU32(20, a.u32(4) - 8); }},
+                      DamageCase{"root_entries_outside_the_file_table",
+                                 [](PlainArchive& a) { a.setU32(a.directoryTable() + 8, 0x10000000); }},
+                      DamageCase{"truncated_block", [](PlainArchive& a) { a.bytes().pop_back(); }}),
     ::testing::PrintToStringParamName());
 
 TEST_F(ArchiveTest, VersionsZeroToThreeOpen) {

@@ -99,14 +99,22 @@ TEST_P(DecodedImages, FillTheImageAsThirtyTwoBitPixelsWithAlpha) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, DecodedImages,
-    ::testing::Values(
-        DecodedCase{"eight_bit", Bgra(k8, 2, 1, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}), 2, 1,
-                    {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}},
-        DecodedCase{"sixteen_bit_keeps_high_bytes", Bgra(k16, 1, 1, {0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE}),
-                    1, 1, {0x12, 0x56, 0x9A, 0xDE}},
-        DecodedCase{"first_row_is_the_top",
-                    Bgra(k16, 1, 2, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8}), 1, 2, {1, 2, 3, 4, 5, 6, 7, 8}},
-        DecodedCase{"extra_bytes_ignored", Bgra(k8, 1, 1, {1, 2, 3, 4, 9, 9, 9}), 1, 1, {1, 2, 3, 4}}),
+    ::testing::Values(DecodedCase{"eight_bit",
+                                  Bgra(k8, 2, 1, {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}),
+                                  2,
+                                  1,
+                                  {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80}},
+                      DecodedCase{"sixteen_bit_keeps_high_bytes",
+                                  Bgra(k16, 1, 1, {0x34, 0x12, 0x78, 0x56, 0xBC, 0x9A, 0xF0, 0xDE}),
+                                  1,
+                                  1,
+                                  {0x12, 0x56, 0x9A, 0xDE}},
+                      DecodedCase{"first_row_is_the_top",
+                                  Bgra(k16, 1, 2, {0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8}),
+                                  1,
+                                  2,
+                                  {1, 2, 3, 4, 5, 6, 7, 8}},
+                      DecodedCase{"extra_bytes_ignored", Bgra(k8, 1, 1, {1, 2, 3, 4, 9, 9, 9}), 1, 1, {1, 2, 3, 4}}),
     ::testing::PrintToStringParamName());
 
 struct RefusedCase {

@@ -44,11 +44,16 @@ class DirectoryWalk : public OpenedArchiveTest {
 
 TEST_F(DirectoryWalk, FindsFilesOnlyAndRestoresTheCurrentDirectory) {
   const std::pair<const char*, long> cases[] = {
-      {"01.DAT", 1},          {"01.dat", 1},           {"SUB\\01.DAT", 6},       {"sub\\deep\\01.dat", 7},
-      {"SUB", -1},            {"SUB\\DEEP", -1},       {"NOPE\\01.DAT", -1},     {"01.DAT\\X", -1},
-      {"NAME\\X.DAT", 8},     {"NAME", 3},             {"DUP", 4},               {"\x83\x5C\\\x83\x5C.DAT", 9},
-      {"MISSING", -1},        {"", -1},                {"SUB\\", -1},            {"\\01.DAT", 1},
-      {"SUB\\\\01.DAT", 1},   {"SUB\\MISSING\\X", -1},  {"SUB\\BOTH", 11},        {"SUB\\BOTH\\IN.DAT", 10},
+      {"01.DAT", 1},        {"01.dat", 1},
+      {"SUB\\01.DAT", 6},   {"sub\\deep\\01.dat", 7},
+      {"SUB", -1},          {"SUB\\DEEP", -1},
+      {"NOPE\\01.DAT", -1}, {"01.DAT\\X", -1},
+      {"NAME\\X.DAT", 8},   {"NAME", 3},
+      {"DUP", 4},           {"\x83\x5C\\\x83\x5C.DAT", 9},
+      {"MISSING", -1},      {"", -1},
+      {"SUB\\", -1},        {"\\01.DAT", 1},
+      {"SUB\\\\01.DAT", 1}, {"SUB\\MISSING\\X", -1},
+      {"SUB\\BOTH", 11},    {"SUB\\BOTH\\IN.DAT", 10},
   };
   for (const auto& [path, size] : cases) {
     EXPECT_EQ(sizeFound(path), size) << path;
@@ -115,17 +120,17 @@ TEST_P(DamagedLookups, RefuseTheMemberAndSpareTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, DamagedLookups,
-    ::testing::Values(
-        DamagedLookup{"name_offset_outside_the_block", [](PlainArchive& a) { a.setU32(a.entry(0), 0xFFFFFF00); },
-                      "01.DAT", "NOPE"},
-        DamagedLookup{"name_words_outside_the_block",
-                      [](PlainArchive& a) { a.setU16(a.blockOffset() + a.u32(a.entry(0)), 0xFFFF); }, "01.DAT",
-                      "NOPE"},
-        DamagedLookup{"directory_record_outside_its_table",
-                      [](PlainArchive& a) { a.setU32(a.entry(1) + 32, 0x00FFFFF0); }, "SUB\\01.DAT", "NOPE"},
-        DamagedLookup{"directory_entries_outside_the_file_table",
-                      [](PlainArchive& a) { a.setU32(a.directoryTable() + 16 + 12, 0x7FFFFFF0); }, "SUB\\01.DAT",
-                      "NAME\\X.DAT"}),
+    ::testing::Values(DamagedLookup{"name_offset_outside_the_block",
+                                    [](PlainArchive& a) { a.setU32(a.entry(0), 0xFFFFFF00); }, "01.DAT", "NOPE"},
+                      DamagedLookup{"name_words_outside_the_block",
+                                    [](PlainArchive& a) { a.setU16(a.blockOffset() + a.u32(a.entry(0)), 0xFFFF); },
+                                    "01.DAT", "NOPE"},
+                      DamagedLookup{"directory_record_outside_its_table",
+                                    [](PlainArchive& a) { a.setU32(a.entry(1) + 32, 0x00FFFFF0); }, "SUB\\01.DAT",
+                                    "NOPE"},
+                      DamagedLookup{"directory_entries_outside_the_file_table",
+                                    [](PlainArchive& a) { a.setU32(a.directoryTable() + 16 + 12, 0x7FFFFFF0); },
+                                    "SUB\\01.DAT", "NAME\\X.DAT"}),
     ::testing::PrintToStringParamName());
 
 TEST_F(DirectoryWalk, ParentOutsideItsTableRefusesDotDot) {

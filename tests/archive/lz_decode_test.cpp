@@ -62,19 +62,18 @@ TEST_P(DecodeValidStreams, ProduceTheExpectedBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     TokenForms, DecodeValidStreams,
-    ::testing::Values(
-        ValidCase{"literal_then_overlapping_match", 0xFF, {0x41, 0xFF, 0x08, 0x00}, Bytes(6, 0x41)},
-        ValidCase{"extension_byte", 0xFF, {0x41, 0xFF, 0x0C, 0x01, 0x00}, Bytes(38, 0x41)},
-        ValidCase{"code_above_escape_is_reduced",
-                  0x00,
-                  {0x01, 0x02, 0x03, 0x00, 0x09, 0x02},
-                  {0x01, 0x02, 0x03, 0x01, 0x02, 0x03, 0x01, 0x02}},
-        ValidCase{"escaped_literal", 0x10, {0x10, 0x10, 0x11}, {0x10, 0x11}},
-        ValidCase{"empty_stream", 0x00, {}, {}},
-        ValidCase{"repeat_form_grows_the_distance_by_one",
-                  0xFF,
-                  {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0x00, 0x02, 0xFF, 0x03, 0xFF, 0x03},
-                  {1, 2, 3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 6, 7, 8, 6, 6, 6, 7, 8}}),
+    ::testing::Values(ValidCase{"literal_then_overlapping_match", 0xFF, {0x41, 0xFF, 0x08, 0x00}, Bytes(6, 0x41)},
+                      ValidCase{"extension_byte", 0xFF, {0x41, 0xFF, 0x0C, 0x01, 0x00}, Bytes(38, 0x41)},
+                      ValidCase{"code_above_escape_is_reduced",
+                                0x00,
+                                {0x01, 0x02, 0x03, 0x00, 0x09, 0x02},
+                                {0x01, 0x02, 0x03, 0x01, 0x02, 0x03, 0x01, 0x02}},
+                      ValidCase{"escaped_literal", 0x10, {0x10, 0x10, 0x11}, {0x10, 0x11}},
+                      ValidCase{"empty_stream", 0x00, {}, {}},
+                      ValidCase{"repeat_form_grows_the_distance_by_one",
+                                0xFF,
+                                {1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0x00, 0x02, 0xFF, 0x03, 0xFF, 0x03},
+                                {1, 2, 3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 6, 7, 8, 6, 6, 6, 7, 8}}),
     ::testing::PrintToStringParamName());
 
 // Literals 'p' and 'q', then 'q' up to `prefix` bytes, then one match that

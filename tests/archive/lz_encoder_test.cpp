@@ -13,8 +13,7 @@ using vardel::pack::LzTokenCounts;
 
 Bytes Decoded(const Bytes& encoded, std::size_t size) {
   Bytes out(size);
-  EXPECT_EQ(DecodeArchiveLz(encoded.data(), encoded.size(), out.data(), out.size()),
-            static_cast<std::int64_t>(size));
+  EXPECT_EQ(DecodeArchiveLz(encoded.data(), encoded.size(), out.data(), out.size()), static_cast<std::int64_t>(size));
   return out;
 }
 
@@ -30,12 +29,12 @@ Bytes EveryFormInput() {
   const Bytes far = NoiseBytes(70000, 3);
   Bytes input = near;
   Append(input, near, 0, 100);  // distance 100, 100 bytes: one distance byte and an extension byte
-  input.push_back(near[99]);  // from here on the bytes stand 101 back: the repeat form
+  input.push_back(near[99]);    // from here on the bytes stand 101 back: the repeat form
   Append(input, near, 0, 50);
   Append(input, middle, 0, 1000);
   Append(input, middle, 0, 40);  // distance 1,040: two distance bytes
   Append(input, far, 0, 70000);
-  Append(input, far, 0, 50);  // distance 70,000: three distance bytes
+  Append(input, far, 0, 50);               // distance 70,000: three distance bytes
   input.insert(input.end(), 20000, 0x00);  // runs longer than one match
   return input;
 }

@@ -87,7 +87,7 @@ TEST_F(MemberStream, SeeksClampToTheMember) {
     std::int64_t from, offset;
     int origin;
     std::int64_t expected;
-  } cases[] = {{0, 500, 0, 100}, {3, -5, 1, 0},   {0, -10, 2, 90},    {50, 5, 7, 5},
+  } cases[] = {{0, 500, 0, 100}, {3, -5, 1, 0},      {0, -10, 2, 90},    {50, 5, 7, 5},
                {3, 4, 1, 7},     {0, kMost, 1, 100}, {99, kLeast, 2, 0}, {10, -1, 0, 0}};
   for (const auto& c : cases) {
     SeekArchiveMember(&stream_, c.from, 0);
@@ -200,26 +200,25 @@ constexpr std::size_t kPacked = 2;
 
 INSTANTIATE_TEST_SUITE_P(
     Members, DamagedMembers,
-    ::testing::Values(
-        DamagedMember{"stored_data_past_the_file", [](PlainArchive& a) { a.setU32(a.entry(0) + 36, 0x10000000); },
-                      "HUNDRED"},
-        DamagedMember{"data_offset_past_the_file", [](PlainArchive& a) { a.setU32(a.entry(0) + 32, 0x7FFFFFFF); },
-                      "HUNDRED"},
-        DamagedMember{"size_beyond_32_bit_positions",
-                      [](PlainArchive& a) { a.setU32(a.entry(0) + 36, 0x80000000); }, "HUNDRED"},
-        DamagedMember{"compressed_size_below_its_header", [](PlainArchive& a) { a.setU32(a.entry(kPacked) + 40, 8); },
-                      "PACKED"},
-        DamagedMember{"header_disagrees_on_decoded_size",
-                      [](PlainArchive& a) { a.setU32(a.memberData(kPacked), 2999); }, "PACKED"},
-        DamagedMember{"entry_disagrees_on_decoded_size",
-                      [](PlainArchive& a) { a.setU32(a.entry(kPacked) + 36, 3001); }, "PACKED"},
-        DamagedMember{"tokens_cut_short",
-                      [](PlainArchive& a) {
-                        const std::uint32_t cut = a.u32(a.entry(kPacked) + 40) - 1;
-                        a.setU32(a.entry(kPacked) + 40, cut);
-                        a.setU32(a.memberData(kPacked) + 4, cut);
-                      },
-                      "PACKED"}),
+    ::testing::Values(DamagedMember{"stored_data_past_the_file",
+                                    [](PlainArchive& a) { a.setU32(a.entry(0) + 36, 0x10000000); }, "HUNDRED"},
+                      DamagedMember{"data_offset_past_the_file",
+                                    [](PlainArchive& a) { a.setU32(a.entry(0) + 32, 0x7FFFFFFF); }, "HUNDRED"},
+                      DamagedMember{"size_beyond_32_bit_positions",
+                                    [](PlainArchive& a) { a.setU32(a.entry(0) + 36, 0x80000000); }, "HUNDRED"},
+                      DamagedMember{"compressed_size_below_its_header",
+                                    [](PlainArchive& a) { a.setU32(a.entry(kPacked) + 40, 8); }, "PACKED"},
+                      DamagedMember{"header_disagrees_on_decoded_size",
+                                    [](PlainArchive& a) { a.setU32(a.memberData(kPacked), 2999); }, "PACKED"},
+                      DamagedMember{"entry_disagrees_on_decoded_size",
+                                    [](PlainArchive& a) { a.setU32(a.entry(kPacked) + 36, 3001); }, "PACKED"},
+                      DamagedMember{"tokens_cut_short",
+                                    [](PlainArchive& a) {
+                                      const std::uint32_t cut = a.u32(a.entry(kPacked) + 40) - 1;
+                                      a.setU32(a.entry(kPacked) + 40, cut);
+                                      a.setU32(a.memberData(kPacked) + 4, cut);
+                                    },
+                                    "PACKED"}),
     ::testing::PrintToStringParamName());
 
 }  // namespace

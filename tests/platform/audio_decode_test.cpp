@@ -38,7 +38,8 @@ TEST_F(SoundDecodeTest, WavFilesBecomeStereoAtTheMixingRate) {
       {"16-bit mono", MakeWav(1, 44100, 16, Samples16({5, -7})), {5, 5, -7, -7}},
       {"8-bit mono", MakeWav(1, 44100, 8, std::string("\x80\xff\x00", 3)), {0, 0, 32512, 32512, -32768, -32768}},
       {"8-bit stereo", MakeWav(2, 44100, 8, "\x81\x7f"), {256, -256}},
-      {"half the rate", MakeWav(1, 22050, 16, Samples16({0, 1000, 2000, 3000})),
+      {"half the rate",
+       MakeWav(1, 22050, 16, Samples16({0, 1000, 2000, 3000})),
        {0, 0, 500, 500, 1000, 1000, 1500, 1500, 2000, 2000, 2500, 2500, 3000, 3000, 3000, 3000}},
       {"twice the rate", MakeWav(1, 88200, 16, Samples16({0, 100, 200, 300, 400, 500})), {0, 0, 200, 200, 400, 400}},
       {"no data", MakeWav(2, 44100, 16, ""), {}},
@@ -75,7 +76,8 @@ TEST_F(SoundDecodeTest, DamagedOrUnsupportedWavFilesAreRefused) {
       {"wrong block align", [](std::string& wav) { PatchLittle(wav, 32, 2, 2); }},
       {"short format chunk", [](std::string& wav) { PatchLittle(wav, 16, 14, 4); }},
       {"data longer than the file", [](std::string& wav) { wav.resize(wav.size() - 1); }},
-      {"data before the format", [](std::string& wav) { wav = wav.substr(0, 12) + wav.substr(36) + wav.substr(12, 24); }},
+      {"data before the format",
+       [](std::string& wav) { wav = wav.substr(0, 12) + wav.substr(36) + wav.substr(12, 24); }},
       {"no data chunk", [](std::string& wav) { wav.resize(36); }},
       {"cut inside the header", [](std::string& wav) { wav.resize(10); }},
       {"empty", [](std::string& wav) { wav.clear(); }},
@@ -114,7 +116,8 @@ TEST_F(SoundDecodeTest, OggVorbisFilesBecomeStereoAtTheMixingRate) {
   const Case cases[] = {{2, 44100, 4410, 4410}, {1, 44100, 4410, 4410}, {1, 22050, 2205, 4410}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.channels << " channels at " << c.rate);
-    const std::optional<StereoFrames> frames = Decode(EncodeVorbis(c.channels, c.rate, Sine(c.channels, c.rate, c.frames)));
+    const std::optional<StereoFrames> frames =
+        Decode(EncodeVorbis(c.channels, c.rate, Sine(c.channels, c.rate, c.frames)));
     ASSERT_TRUE(frames);
     EXPECT_EQ(frames->size(), 2 * c.mixedFrames);
     EXPECT_NEAR(Peak(*frames), 16384, 2000);

@@ -65,9 +65,9 @@ TEST_F(PlaybackTest, EffectVoicesAreUsedInTurnAndRestartFromTheBeginning) {
   PlaySoundEffect(effect, kPlayBackground, 1);
   EXPECT_EQ(Mix(10), Ramp(10, 10, 2));  // 10.. plus 0..
   PlaySoundEffect(effect, kPlayBackground, 1);
-  EXPECT_EQ(Mix(10), Ramp(30, 10, 3));  // 20.. plus 10.. plus 0..
+  EXPECT_EQ(Mix(10), Ramp(30, 10, 3));          // 20.. plus 10.. plus 0..
   PlaySoundEffect(effect, kPlayBackground, 1);  // the first voice again, from its start
-  EXPECT_EQ(Mix(10), Ramp(30, 10, 3));  // 0.. plus 30.. plus 20..
+  EXPECT_EQ(Mix(10), Ramp(30, 10, 3));          // 0.. plus 30.. plus 20..
   EXPECT_EQ(Mix(60), Ramp(60, 60, 3));
   EXPECT_EQ(Mix(10), Ramp(240, 10, 3));  // 70.. plus 90.. plus 80..: the second voice ends
   EXPECT_EQ(Mix(10), Ramp(170, 10, 2));  // 80.. plus 90..: the third voice ends
@@ -215,9 +215,12 @@ TEST_F(PlatformPlaybackTest, EverySoundOperationIsReported) {
     int type;
   };
   const std::vector<Expected> expected = {
-      {EventKind::Effect, "効果.wav", 0},      {EventKind::Sound, "効果.wav", kPlayBackground},
-      {EventKind::Sound, "missing.wav", kPlayWait}, {EventKind::Music, "missing.ogg", 0},
-      {EventKind::MusicStop, "", 0},           {EventKind::MusicStop, "", 0},
+      {EventKind::Effect, "効果.wav", 0},
+      {EventKind::Sound, "効果.wav", kPlayBackground},
+      {EventKind::Sound, "missing.wav", kPlayWait},
+      {EventKind::Music, "missing.ogg", 0},
+      {EventKind::MusicStop, "", 0},
+      {EventKind::MusicStop, "", 0},
   };
   ASSERT_EQ(events.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

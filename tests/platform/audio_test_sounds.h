@@ -78,7 +78,8 @@ inline std::string EncodeVorbis(int channels, int rate, const std::vector<float>
   const int frames = static_cast<int>(interleaved.size()) / channels;
   float** buffer = vorbis_analysis_buffer(&dsp, frames);
   for (int frame = 0; frame < frames; ++frame) {
-    for (int channel = 0; channel < channels; ++channel) buffer[channel][frame] = interleaved[frame * channels + channel];
+    for (int channel = 0; channel < channels; ++channel)
+      buffer[channel][frame] = interleaved[frame * channels + channel];
   }
   vorbis_analysis_wrote(&dsp, frames);
   vorbis_analysis_wrote(&dsp, 0);

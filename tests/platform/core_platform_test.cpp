@@ -115,10 +115,11 @@ TEST_F(CorePlatform, CaptionAndMessageBoxAreTracedInUtf8) {
   EXPECT_EQ(backend_->caption(), "Vardelスクリプト");
   EXPECT_EQ(MessageBoxA(nullptr, "\x82\xCD\x82\xA2", "\x8A\x6D\x94\x46", MB_YESNO | MB_ICONQUESTION), IDNO);
   EXPECT_EQ(MessageBoxA(nullptr, "", "", MB_OK), IDOK);
-  EXPECT_EQ(trace_->str(),
-            "{\"t\":0,\"event\":\"caption\",\"text\":\"Vardelスクリプト\"}\n"
-            "{\"t\":0,\"event\":\"messagebox\",\"text\":\"はい\",\"caption\":\"確認\",\"answer\":\"no\",\"answered\":true}\n"
-            "{\"t\":0,\"event\":\"messagebox\",\"text\":\"\",\"caption\":\"\",\"answer\":\"ok\",\"answered\":false}\n");
+  EXPECT_EQ(
+      trace_->str(),
+      "{\"t\":0,\"event\":\"caption\",\"text\":\"Vardelスクリプト\"}\n"
+      "{\"t\":0,\"event\":\"messagebox\",\"text\":\"はい\",\"caption\":\"確認\",\"answer\":\"no\",\"answered\":true}\n"
+      "{\"t\":0,\"event\":\"messagebox\",\"text\":\"\",\"caption\":\"\",\"answer\":\"ok\",\"answered\":false}\n");
 }
 
 TEST_F(CorePlatform, ATypeZeroSoundLastsItsLengthOnTheVirtualClock) {

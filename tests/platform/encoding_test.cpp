@@ -17,10 +17,10 @@ TEST(SjisToCodePoints, GivesEachCharacterAndAReplacementForBrokenBytes) {
   const Case cases[] = {
       {"", U""},
       {"Ab", U"Ab"},
-      {"\x82\xA0\x81\x40", U"あ\u3000"},  // a double-byte character, the full-width space
-      {"\xB1", U"\uFF71"},                 // a half-width katakana byte
-      {"\x95\x5C", U"表"},                 // a second byte that is a backslash
-      {"a\x82", U"a\uFFFD"},               // a lead byte cut off at the end
+      {"\x82\xA0\x81\x40", U"あ\u3000"},                             // a double-byte character, the full-width space
+      {"\xB1", U"\uFF71"},                                           // a half-width katakana byte
+      {"\x95\x5C", U"表"},                                           // a second byte that is a backslash
+      {"a\x82", U"a\uFFFD"},                                         // a lead byte cut off at the end
       {std::string("\x82\0b", 3), std::u32string(U"\uFFFD\0b", 3)},  // a lead byte before a NUL
   };
   for (const Case& c : cases) {
@@ -36,9 +36,9 @@ TEST(HostNames, TravelToShiftJisAndBackWhateverTheyHold) {
   const Case cases[] = {
       {"plain.txt", "plain.txt"},
       {"日本語\\表", "\x93\xFA\x96\x7B\x8C\xEA\\\x95\x5C"},
-      {"café", "caf\xF0\x84\xF0\x69"},  // each byte of é, which Shift-JIS lacks
-      {"bad\xFF", "bad\xF0\xC0"},         // a byte that is no UTF-8
-      {"\x9C", "\xF0\x5C"},               // an escape whose second byte is a backslash
+      {"café", "caf\xF0\x84\xF0\x69"},         // each byte of é, which Shift-JIS lacks
+      {"bad\xFF", "bad\xF0\xC0"},              // a byte that is no UTF-8
+      {"\x9C", "\xF0\x5C"},                    // an escape whose second byte is a backslash
       {"cut\xE3\x81", "cut\xF0\xA4\xF0\x41"},  // a character cut off at the end
   };
   for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/base/base.h"
 #include "platform/base/encoding.h"
 #include "platform/base/host_path.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"
 
@@ -33,8 +33,8 @@ std::string UpperWindowsForm(const std::filesystem::path& path) {
 class GamePathTest : public ::testing::Test {
  protected:
   GamePathTest() {
-    for (const char* file : {"system/bg01.jpg", "Music/Theme.ogg", "日本語/ファイル.txt", "表/a.txt",
-                             "twins/Name.txt", "twins/name.txt"}) {
+    for (const char* file : {"system/bg01.jpg", "Music/Theme.ogg", "日本語/ファイル.txt", "表/a.txt", "twins/Name.txt",
+                             "twins/name.txt"}) {
       folder.write(file, "x");
     }
   }

@@ -1,20 +1,20 @@
 // The plain file layer: whole-block reads, seeks, listings, and the file
 // table that holds it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/base/base.h"
 #include "platform/base/encoding.h"
 #include "platform/base/memory.h"
-#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"
 
@@ -43,15 +43,10 @@ TEST_F(PlainFileTest, ReadsWholeBlocksOnly) {
     int atEnd;
   };
   const Case cases[] = {
-      {0, 4, 2, 2, "01234567", 8, 0},
-      {8, 4, 1, 0, "", 8, -1},       // the block does not fit: nothing is read
-      {0, 5, 2, 2, "0123456789", 10, 0},  // reaching the end exactly is no end yet
-      {10, 1, 1, 0, "", 10, -1},
-      {0, 3, 4, 3, "012345678", 9, -1},
-      {0, 1, 16, 10, "0123456789", 10, -1},
-      {0, 16, 1, 0, "", 0, -1},
-      {2, 0, 5, 0, "", 2, 0},
-      {2, 5, 0, 0, "", 2, 0},
+      {0, 4, 2, 2, "01234567", 8, 0},    {8, 4, 1, 0, "", 8, -1},  // the block does not fit: nothing is read
+      {0, 5, 2, 2, "0123456789", 10, 0},                           // reaching the end exactly is no end yet
+      {10, 1, 1, 0, "", 10, -1},         {0, 3, 4, 3, "012345678", 9, -1}, {0, 1, 16, 10, "0123456789", 10, -1},
+      {0, 16, 1, 0, "", 0, -1},          {2, 0, 5, 0, "", 2, 0},           {2, 5, 0, 0, "", 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "start " << c.start << ", " << c.blockCount << " x " << c.blockSize);
@@ -181,7 +176,10 @@ class ScopedTimeZone {
     tzset();
   }
   ~ScopedTimeZone() {
-    if (saved_) setenv("TZ", saved_->c_str(), 1); else unsetenv("TZ");
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 

@@ -52,7 +52,10 @@ TEST_F(TextStreamTest, ReadingDropsCarriageReturnsAndStopsAtEndOfFileByte) {
       {"a\r\nb\n", "a\nb\n"},
       {"a\rb\r", "ab"},
       {"\x82\xa0\r\n", "\x82\xa0\n"},
-      {std::string("ab\x1A" "cd", 5), "ab"},
+      {std::string("ab\x1A"
+                   "cd",
+                   5),
+       "ab"},
       {"\x1A", ""},
       {"", ""},
   };
@@ -68,11 +71,7 @@ TEST_F(TextStreamTest, WritingEndsEachLineWithCarriageReturnAndLineFeed) {
     std::string file;
   };
   const Case cases[] = {
-      {"a\nb", "a\r\nb"},
-      {"\n\n", "\r\n\r\n"},
-      {"x\r\n", "x\r\r\n"},
-      {"\x82\xa0\x1A", "\x82\xa0\x1A"},
-      {"", ""},
+      {"a\nb", "a\r\nb"}, {"\n\n", "\r\n\r\n"}, {"x\r\n", "x\r\r\n"}, {"\x82\xa0\x1A", "\x82\xa0\x1A"}, {"", ""},
   };
   std::filesystem::create_directory(folder.path() / "system");
   for (const Case& c : cases) {

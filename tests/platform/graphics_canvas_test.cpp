@@ -40,8 +40,11 @@ void ExpectNear(std::uint32_t pixel, std::uint32_t expected, const char* what) {
 }
 
 TEST_F(Canvas, BlendModesMixTheColourOverTheScreen) {
-  struct Case { int mode, param; int expectedAlpha; };
-  const Case cases[] = {{0, 0, 255}, {0, 77, 255}, {1, 255, 255}, {1, 0, 0},     {1, 128, 128},
+  struct Case {
+    int mode, param;
+    int expectedAlpha;
+  };
+  const Case cases[] = {{0, 0, 255}, {0, 77, 255},  {1, 255, 255}, {1, 0, 0}, {1, 128, 128},
                         {1, 1, 1},   {1, 254, 254}, {1, 300, 255}, {1, -5, 0}};
   for (const Case& c : cases) {
     Paint(kGrey);
@@ -75,8 +78,14 @@ TEST_F(Canvas, MakeColourTakesTheLowEightBitsOfEachComponent) {
 }
 
 TEST_F(Canvas, RectanglesCoverX1ToX2MinusOneAndClipToTheScreen) {
-  struct Probe { int x, y; bool painted; };
-  struct Case { int x1, y1, x2, y2; std::vector<Probe> probes; };
+  struct Probe {
+    int x, y;
+    bool painted;
+  };
+  struct Case {
+    int x1, y1, x2, y2;
+    std::vector<Probe> probes;
+  };
   const Case cases[] = {
       {10, 20, 13, 22, {{10, 20, true}, {12, 21, true}, {13, 21, false}, {12, 22, false}, {9, 20, false}}},
       {INT_MIN, INT_MIN, 1, 1, {{0, 0, true}, {1, 0, false}, {0, 1, false}}},
@@ -106,9 +115,12 @@ std::vector<std::uint32_t> TransparencyRow() { return {0xFFFF0000, 0xFF000000, 0
 
 TEST_F(Canvas, TransparencyDropsBlackAndUsesTheImagesAlphaTimesTheBlend) {
   int image = AddArgbImage(4, 1, TransparencyRow());
-  struct Case { int transparent, alpha; std::uint32_t expected[4]; };
-  const std::uint32_t halfRed = std::uint32_t(Blended(0xFF, 0x40, 0x80)) << 16 |
-                                std::uint32_t(Blended(0, 0x40, 0x80)) * 0x0101;
+  struct Case {
+    int transparent, alpha;
+    std::uint32_t expected[4];
+  };
+  const std::uint32_t halfRed =
+      std::uint32_t(Blended(0xFF, 0x40, 0x80)) << 16 | std::uint32_t(Blended(0, 0x40, 0x80)) * 0x0101;
   const Case cases[] = {
       {1, 255, {kRed, kGrey, halfRed, 0x010101}},
       {0, 255, {kRed, 0, kRed, 0x010101}},

@@ -2,9 +2,9 @@
 // and JPEG through their libraries' writers.
 #pragma once
 
-#include <cstdio>  // jpeglib.h needs FILE first
 #include <jpeglib.h>
 #include <png.h>
+#include <cstdio>  // jpeglib.h needs FILE first
 
 #include <algorithm>
 #include <cstdint>
@@ -22,7 +22,7 @@ struct BmpLayout {
   std::uint32_t compression = 0;
   int planes = 1;
   std::vector<std::uint32_t> palette{};  // 0x00RRGGBB
-  std::vector<std::uint32_t> masks{};  // written after a 40-byte header or inside a larger one
+  std::vector<std::uint32_t> masks{};    // written after a 40-byte header or inside a larger one
   std::uint32_t coloursUsed = 0;
 };
 
@@ -225,8 +225,8 @@ inline std::string JpegFile(int width, int height, int components, const std::st
 // Makes the CRC of the chunk that starts there right again after a change.
 inline void FixPngChunkCrc(std::string* png, std::size_t chunkStart) {
   auto byte = [&](std::size_t i) { return std::uint32_t(static_cast<unsigned char>((*png)[i])); };
-  std::uint32_t length = byte(chunkStart) << 24 | byte(chunkStart + 1) << 16 | byte(chunkStart + 2) << 8 |
-                         byte(chunkStart + 3);
+  std::uint32_t length =
+      byte(chunkStart) << 24 | byte(chunkStart + 1) << 16 | byte(chunkStart + 2) << 8 | byte(chunkStart + 3);
   std::uint32_t crc = 0xFFFFFFFF;
   for (std::size_t i = chunkStart + 4; i < chunkStart + 8 + length; ++i) {
     crc ^= byte(i);

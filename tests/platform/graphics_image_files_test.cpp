@@ -131,7 +131,10 @@ TEST_F(ImageFiles, TilesAreTakenRowByRowEachItsOwnImage) {
 
 TEST_F(ImageFiles, AFailedTileLoadFillsEveryHandleWithMinusOne) {
   folder_.write("small.dat", BandedBmp(19));
-  struct Case { const char* path; int count, across, down, width, height; };
+  struct Case {
+    const char* path;
+    int count, across, down, width, height;
+  };
   const Case cases[] = {
       {"missing.dat", 4, 1, 4, 19, 32}, {"small.dat", 4, 1, 4, 20, 32}, {"small.dat", 4, 1, 5, 19, 32},
       {"small.dat", 4, 1, 3, 19, 32},   {"small.dat", 4, 1, 4, 0, 32},  {"small.dat", 4, 1, -4, 19, 32},

@@ -48,9 +48,7 @@ struct MemoryFile {
   static int Idle(FileHandle) { return 1; }
   static int Close(FileHandle) { return 0; }
 
-  LoaderStream stream() {
-    return {reinterpret_cast<FileHandle>(this), Tell, Seek, Read, AtEnd, Idle, Close};
-  }
+  LoaderStream stream() { return {reinterpret_cast<FileHandle>(this), Tell, Seek, Read, AtEnd, Idle, Close}; }
 };
 
 // The file decoded through the loader table and kept the way a handle keeps it.

@@ -87,14 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"no game folder", {}, "", "--dir GAMEDIR is needed"},
         RefusalCase{"an option without its value", {"--dir"}, "", "--dir needs a value"},
         RefusalCase{"an unknown option", {"--dir", "game", "--speed", "2"}, "", "unknown option --speed"},
-        RefusalCase{"a time limit that is no number", {"--dir", "game", "--max-ms", "soon"}, "",
-                    "--max-ms takes milliseconds"},
+        RefusalCase{
+            "a time limit that is no number", {"--dir", "game", "--max-ms", "soon"}, "", "--max-ms takes milliseconds"},
         RefusalCase{"a negative time limit", {"--dir", "game", "--max-ms", "-1"}, "", "--max-ms takes milliseconds"},
         RefusalCase{"a missing game folder", {"--dir", "no-such-game"}, "", "cannot enter no-such-game"},
         RefusalCase{"a missing input file", {"--dir", "game", "--input", "missing.txt"}, "", "cannot read missing.txt"},
-        RefusalCase{"an unknown input action", {"--dir", "game", "--input", "input.txt"}, "wait 1\nfly 2 3\n",
+        RefusalCase{"an unknown input action",
+                    {"--dir", "game", "--input", "input.txt"},
+                    "wait 1\nfly 2 3\n",
                     "input.txt: line 2: unknown action \"fly\""},
-        RefusalCase{"shots without their folder", {"--dir", "game", "--input", "input.txt"}, "shot title\n",
+        RefusalCase{"shots without their folder",
+                    {"--dir", "game", "--input", "input.txt"},
+                    "shot title\n",
                     "give --shots DIR"}));
 
 // Times: Return is held from 0 to 50, the click holds the left button from
@@ -102,22 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HeadlessDriver, RunsThePlayerOnScriptedInputWithShotsAndATrace) {
   TestFolder folder;
   folder.write("game/fixture.txt",
-                "caption Vardel\x83X\x83N\x83\x8A\x83v\x83g\n"
-                "present ff0000\n"
-                "input\n"
-                "newpress\n"
-                "input\n"
-                "box 36 \x82\xCD\x82\xA2\n"
-                "box 64 done\n"
-                "front 00ff00\n"
-                "wait 100\n"
-                "present 0000ff\n"
-                "untilclosed\n");
+               "caption Vardel\x83X\x83N\x83\x8A\x83v\x83g\n"
+               "present ff0000\n"
+               "input\n"
+               "newpress\n"
+               "input\n"
+               "box 36 \x82\xCD\x82\xA2\n"
+               "box 64 done\n"
+               "front 00ff00\n"
+               "wait 100\n"
+               "present 0000ff\n"
+               "untilclosed\n");
   folder.write("input.txt",
-                "answer no\nmove 100 200\ndown RETURN\nwait 50\nup RETURN\nwait 100\n"
-                "click 320 240  # ends at 250\nshot green\nwait 100\nshot blue\n");
-  const Outcome outcome = RunDriver(folder, {"--dir", "game", "--input", "input.txt", "--shots", "shots",
-                                              "--trace", "trace.jsonl"});
+               "answer no\nmove 100 200\ndown RETURN\nwait 50\nup RETURN\nwait 100\n"
+               "click 320 240  # ends at 250\nshot green\nwait 100\nshot blue\n");
+  const Outcome outcome =
+      RunDriver(folder, {"--dir", "game", "--input", "input.txt", "--shots", "shots", "--trace", "trace.jsonl"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(folder.read("game/seen.txt"),
             "16 input keys=28 buttons=0 pointer=100,200 any=1\n"
@@ -186,20 +190,48 @@ TEST_P(HeadlessDriverEnds, WithThePlayersStatusAndTraceIt) {
   EXPECT_EQ(trace.substr(trace.rfind('\n', trace.size() - 2) + 1), GetParam().lastTraceLine);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, HeadlessDriverEnds,
-    testing::Values(
-        EndCase{"closed at the default limit", "untilclosed\n", "", {}, 0, "10000 closed\n",
-                "{\"t\":10000,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"closed by the input", "untilclosed\n", "wait 70\nclose\n", {}, 0, "70 closed\n",
-                "{\"t\":70,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"closed at the given limit", "untilclosed\n", "wait 70\nclose\n", {"--max-ms", "30"}, 0, "30 closed\n",
-                "{\"t\":30,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"a player that never waits, at the limit", "spin\n", "", {"--max-ms", "40"}, 0, "40 closed\n",
-                "{\"t\":40,\"event\":\"exit\",\"status\":0}\n"},
-        EndCase{"the process ended with status 3", "wait 20\nexit 3\n", "", {}, 3, "",
-                "{\"t\":20,\"event\":\"exit\",\"status\":3}\n"},
-        EndCase{"the player returning -1", "shutdown\nreturn -1\n", "", {}, 255, "0 process -1\n",
-                "{\"t\":0,\"event\":\"exit\",\"status\":-1}\n"}));
+INSTANTIATE_TEST_SUITE_P(Runs, HeadlessDriverEnds,
+                         testing::Values(EndCase{"closed at the default limit",
+                                                 "untilclosed\n",
+                                                 "",
+                                                 {},
+                                                 0,
+                                                 "10000 closed\n",
+                                                 "{\"t\":10000,\"event\":\"exit\",\"status\":0}\n"},
+                                         EndCase{"closed by the input",
+                                                 "untilclosed\n",
+                                                 "wait 70\nclose\n",
+                                                 {},
+                                                 0,
+                                                 "70 closed\n",
+                                                 "{\"t\":70,\"event\":\"exit\",\"status\":0}\n"},
+                                         EndCase{"closed at the given limit",
+                                                 "untilclosed\n",
+                                                 "wait 70\nclose\n",
+                                                 {"--max-ms", "30"},
+                                                 0,
+                                                 "30 closed\n",
+                                                 "{\"t\":30,\"event\":\"exit\",\"status\":0}\n"},
+                                         EndCase{"a player that never waits, at the limit",
+                                                 "spin\n",
+                                                 "",
+                                                 {"--max-ms", "40"},
+                                                 0,
+                                                 "40 closed\n",
+                                                 "{\"t\":40,\"event\":\"exit\",\"status\":0}\n"},
+                                         EndCase{"the process ended with status 3",
+                                                 "wait 20\nexit 3\n",
+                                                 "",
+                                                 {},
+                                                 3,
+                                                 "",
+                                                 "{\"t\":20,\"event\":\"exit\",\"status\":3}\n"},
+                                         EndCase{"the player returning -1",
+                                                 "shutdown\nreturn -1\n",
+                                                 "",
+                                                 {},
+                                                 255,
+                                                 "0 process -1\n",
+                                                 "{\"t\":0,\"event\":\"exit\",\"status\":-1}\n"}));
 
 }  // namespace

@@ -17,27 +17,30 @@ void PrintTo(const TraceCase& c, std::ostream* out) { *out << c.name; }
 
 class TraceLines : public testing::TestWithParam<TraceCase> {};
 
-TEST_P(TraceLines, CarryTheTimeTheEventAndItsFields) {
-  EXPECT_EQ(TraceLine(1234, GetParam().event), GetParam().line);
-}
+TEST_P(TraceLines, CarryTheTimeTheEventAndItsFields) { EXPECT_EQ(TraceLine(1234, GetParam().event), GetParam().line); }
 
 INSTANTIATE_TEST_SUITE_P(
     Events, TraceLines,
     testing::Values(
-        TraceCase{"an answered message box",
-                  {.kind = EventKind::MessageBox, .text = "ファイルがありません", .caption = "エラー", .answer = "ok"},
-                  R"({"t":1234,"event":"messagebox","text":"ファイルがありません","caption":"エラー","answer":"ok","answered":true})"},
+        TraceCase{
+            "an answered message box",
+            {.kind = EventKind::MessageBox, .text = "ファイルがありません", .caption = "エラー", .answer = "ok"},
+            R"({"t":1234,"event":"messagebox","text":"ファイルがありません","caption":"エラー","answer":"ok","answered":true})"},
         TraceCase{"an unanswered message box",
                   {.kind = EventKind::MessageBox, .text = "", .caption = "", .answer = "yes", .answered = false},
                   R"({"t":1234,"event":"messagebox","text":"","caption":"","answer":"yes","answered":false})"},
-        TraceCase{"an effect", {.kind = EventKind::Effect, .path = "system/enter2.wav"},
+        TraceCase{"an effect",
+                  {.kind = EventKind::Effect, .path = "system/enter2.wav"},
                   R"({"t":1234,"event":"effect","path":"system/enter2.wav"})"},
-        TraceCase{"a sound", {.kind = EventKind::Sound, .path = "se/a.ogg", .type = 0},
+        TraceCase{"a sound",
+                  {.kind = EventKind::Sound, .path = "se/a.ogg", .type = 0},
                   R"({"t":1234,"event":"sound","path":"se/a.ogg","type":0})"},
-        TraceCase{"music", {.kind = EventKind::Music, .path = "bgm/曲.ogg"},
+        TraceCase{"music",
+                  {.kind = EventKind::Music, .path = "bgm/曲.ogg"},
                   R"({"t":1234,"event":"music","path":"bgm/曲.ogg"})"},
         TraceCase{"music stopped", {.kind = EventKind::MusicStop}, R"({"t":1234,"event":"music-stop"})"},
-        TraceCase{"a caption", {.kind = EventKind::Caption, .text = "Vardelスクリプト"},
+        TraceCase{"a caption",
+                  {.kind = EventKind::Caption, .text = "Vardelスクリプト"},
                   R"({"t":1234,"event":"caption","text":"Vardelスクリプト"})"},
         TraceCase{"an exit", {.kind = EventKind::Exit, .status = -1}, R"({"t":1234,"event":"exit","status":-1})"}));
 

@@ -127,8 +127,8 @@ class ArchiveFaults : public ArchiveTest {
  protected:
   void SetUp() override {
     ArchiveTest::SetUp();
-    const PackEntry sub = PackFolder("sub", {Stored(PackFile("stored.bin", kStored)),
-                                             Compressed(PackFile("image.bgra", BgraFile(kPixels)))});
+    const PackEntry sub = PackFolder(
+        "sub", {Stored(PackFile("stored.bin", kStored)), Compressed(PackFile("image.bgra", BgraFile(kPixels)))});
     folder_.writeArchive("game.dxa", PackFolder("", {Compressed(PackFile("packed.txt", kPacked)), sub}));
     folder_.writeArchive("more.dxa", PackFolder("", {PackFile("one.txt", "one")}));  // to put in its place
   }

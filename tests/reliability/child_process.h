@@ -17,9 +17,9 @@ struct ChildLimits {
 };
 
 struct ChildOutcome {
-  bool ran = false;     // false: the limits could not be taken on here
-  std::string report;   // what the body returned
-  int status = -1;      // the child's exit status; -1 when it did not exit
+  bool ran = false;    // false: the limits could not be taken on here
+  std::string report;  // what the body returned
+  int status = -1;     // the child's exit status; -1 when it did not exit
 };
 
 // Forks; the child takes on the limits, runs `body` and hands back what it

@@ -38,7 +38,8 @@ struct Obstacle {
 };
 
 const Obstacle kObstacles[] = {
-    {"ReadOnlySystemFolder", {.fileSizeLimit = std::nullopt, .unprivileged = true},
+    {"ReadOnlySystemFolder",
+     {.fileSizeLimit = std::nullopt, .unprivileged = true},
      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
          fs::perms::others_read | fs::perms::others_exec},
     {"FullDisk", {.fileSizeLimit = 0}},

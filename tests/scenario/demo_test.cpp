@@ -49,15 +49,15 @@ TEST(DemoGameTest, EveryResourceItsScriptsNameIsThere) {
       char fields[5][128];
       SplitCommandFields(line.c_str(), &fields[0][0], 5, 128);
       std::string word = fields[0];
-      bool namesAFile = word == "@h" || word == "@c" || word == "@m" || word == "@k" || word == "@file" ||
-                        word == "@startf";
+      bool namesAFile =
+          word == "@h" || word == "@c" || word == "@m" || word == "@k" || word == "@file" || word == "@startf";
       if (namesAFile) {
         EXPECT_TRUE(fs::exists(kDemo / fields[1])) << script << ": " << line;
       }
     }
   }
-  for (const char* fixed : {"system/2.dat", "system/23.dat", "system/book.png", "system/logo4.jpg",
-                            "system/wak1.jpg", "system/soft.wav", "system/enter2.wav", "system/savesystem.sv"}) {
+  for (const char* fixed : {"system/2.dat", "system/23.dat", "system/book.png", "system/logo4.jpg", "system/wak1.jpg",
+                            "system/soft.wav", "system/enter2.wav", "system/savesystem.sv"}) {
     EXPECT_TRUE(fs::exists(kDemo / fixed)) << fixed;
   }
 }
@@ -67,9 +67,9 @@ TEST(DemoGameTest, ScriptsUseAllThirtyCommands) {
   for (const char* script : kScripts) {
     for (const std::string& line : CommandLines(script)) used.insert(line.substr(0, line.find(',')));
   }
-  for (const char* word : {"@h", "@/h", "@setc", "@c", "@/c", "@alph", "@alpc", "@m", "@/m", "@k",
-                           "@w", "@t", "@/t", "@fl", "@b", "@/b", "@b2", "@/b2", "@titlen", "@startf",
-                           "@if", "@/if", "@file", "@/s", "@s", "@titleb", "@e", "@l", "@sh", "@efl"}) {
+  for (const char* word : {"@h",  "@/h",  "@setc", "@c",  "@/c", "@alph",   "@alpc", "@m",   "@/m",     "@k",
+                           "@w",  "@t",   "@/t",   "@fl", "@b",  "@/b",     "@b2",   "@/b2", "@titlen", "@startf",
+                           "@if", "@/if", "@file", "@/s", "@s",  "@titleb", "@e",    "@l",   "@sh",     "@efl"}) {
     EXPECT_EQ(used.count(word), 1u) << word;
   }
 }
@@ -88,8 +88,7 @@ const DemoBuild kDemoBuilds[] = {{"Loose", kDemo}, {"Archived", VARDEL_ARCHIVED_
 class DemoBuildTest : public ::testing::TestWithParam<DemoBuild> {
  protected:
   void SetUp() override {
-    fs::copy(GetParam().folder, folder_.path(),
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(GetParam().folder, folder_.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   }
   GameFolder folder_;
 };

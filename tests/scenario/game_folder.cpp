@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 fs::path UniqueTemporaryFolder() {
   static std::atomic<int> counter{0};
-  fs::path path = fs::temp_directory_path() /
-                  ("vardel-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  fs::path path =
+      fs::temp_directory_path() / ("vardel-game-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(path);
   fs::create_directories(path / "system");
   return path;
@@ -36,9 +36,7 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // The value after "key": in a JSON line of the trace.
 std::string JsonField(const std::string& line, const std::string& key) {
@@ -139,9 +137,7 @@ void GameFolder::WriteTone(const std::string& name, int milliseconds) const {
   }
 }
 
-std::string TraceEvent::Field(const std::string& key) const {
-  return JsonField(line, key);
-}
+std::string TraceEvent::Field(const std::string& key) const { return JsonField(line, key); }
 
 Screenshot ReadScreenshot(const fs::path& png) {
   Screenshot shot;
@@ -184,9 +180,9 @@ DriverRun RunDriver(const GameFolder& folder, const std::string& input, std::int
   fs::create_directories(work);
   run.shotDirectory = work / "shots";
   std::ofstream(work / "input.txt") << input << '\n';
-  std::string command = std::string(VARDEL_HEADLESS_DRIVER) + " --dir " + Quoted(folder.path()) +
-                        " --input " + Quoted(work / "input.txt") + " --shots " + Quoted(run.shotDirectory) +
-                        " --trace " + Quoted(work / "trace.jsonl");
+  std::string command = std::string(VARDEL_HEADLESS_DRIVER) + " --dir " + Quoted(folder.path()) + " --input " +
+                        Quoted(work / "input.txt") + " --shots " + Quoted(run.shotDirectory) + " --trace " +
+                        Quoted(work / "trace.jsonl");
   if (maxMs > 0) command += " --max-ms " + std::to_string(maxMs);
   int status = std::system(command.c_str());
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

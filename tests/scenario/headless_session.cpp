@@ -12,9 +12,7 @@
 
 namespace vardel::testing {
 
-void ClearPlayerRecords() {
-  gPlayer = {};
-}
+void ClearPlayerRecords() { gPlayer = {}; }
 
 HeadlessSession::HeadlessSession(const GameFolder& folder, const std::string& input, std::int64_t closeAtMs,
                                  TraceTo traceTo) {
@@ -37,9 +35,7 @@ HeadlessSession::~HeadlessSession() {
   std::filesystem::current_path(std::filesystem::temp_directory_path());
 }
 
-std::int64_t HeadlessSession::now() const {
-  return CurrentMilliseconds(0);
-}
+std::int64_t HeadlessSession::now() const { return CurrentMilliseconds(0); }
 
 std::uint32_t HeadlessSession::Shown(int x, int y) const {
   return backend_->visibleScreen()[std::size_t(y) * kScreenWidth + x] & 0x00FFFFFFu;

@@ -23,8 +23,8 @@ enum class TraceTo { Kept, Stderr };
 class HeadlessSession {
  public:
   // `input`: driver input actions, one a line; the window closes at closeAtMs.
-  explicit HeadlessSession(const GameFolder& folder, const std::string& input = "",
-                           std::int64_t closeAtMs = 10'000'000, TraceTo traceTo = TraceTo::Kept);
+  explicit HeadlessSession(const GameFolder& folder, const std::string& input = "", std::int64_t closeAtMs = 10'000'000,
+                           TraceTo traceTo = TraceTo::Kept);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;

@@ -52,9 +52,18 @@ TEST(SplitCommandFieldsTest, CutsAFieldToItsBufferAndReadsOn) {
 
 TEST(ParseDecimalTest, ReadsBlanksSignAndDigits) {
   const std::pair<const char*, int> cases[] = {
-      {"12", 12},          {" \t\n-7x", -7},           {"+5", 5},     {"abc", 0},  {"", 0},
-      {"1 2", 1},          {"- 3", 0},                 {"0042", 42},  {"2147483647", INT_MAX},
-      {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"-2147483648", INT_MIN},
+      {"12", 12},
+      {" \t\n-7x", -7},
+      {"+5", 5},
+      {"abc", 0},
+      {"", 0},
+      {"1 2", 1},
+      {"- 3", 0},
+      {"0042", 42},
+      {"2147483647", INT_MAX},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"-2147483648", INT_MIN},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(ParseDecimal(text), value) << '"' << text << '"';
 }
@@ -205,8 +214,14 @@ TEST_F(InterpreterTest, WaitLetsTheNumberOfMillisecondsPass) {
 
 TEST_F(InterpreterTest, FlagArithmetic) {
   const std::pair<const char*, int> cases[] = {
-      {"@fl,3,=,5", 5}, {"@fl,3,+,2", 7}, {"@fl,3,-,3", 4}, {"@fl,3,*,1", 3},
-      {"@fl,3,?,1", 2},  {"@fl,3,+x,10", 12}, {"@fl,3,=,-2147483648", INT_MIN}, {"@fl,3,-,1", INT_MAX},
+      {"@fl,3,=,5", 5},
+      {"@fl,3,+,2", 7},
+      {"@fl,3,-,3", 4},
+      {"@fl,3,*,1", 3},
+      {"@fl,3,?,1", 2},
+      {"@fl,3,+x,10", 12},
+      {"@fl,3,=,-2147483648", INT_MIN},
+      {"@fl,3,-,1", INT_MAX},
   };
   for (const auto& [line, value] : cases) {
     gStateCode = 0;
@@ -236,10 +251,9 @@ TEST_F(InterpreterTest, ConditionsCompareScenarioAndEndingFlags) {
   gSystemSave.endingFlags[0] = 2;
   gSystemSave.endingFlags[9] = -3;
   const ConditionCase cases[] = {
-      {"@if,1,=,5", true},   {"@if,1,=,4", false}, {"@if,1,>,4", true},  {"@if,1,>,5", false},
-      {"@if,1,<,6", true},   {"@if,1,<,5", false}, {"@if,1,!,6", true},  {"@if,1,?,6", true},
-      {"@if,11,=,2", true},  {"@if,11,=,5", false}, {"@if,20,<,0", true}, {"@if,20,>,-4", true},
-      {"@if,21,=,99", true}, {"@if,0,=,99", true},  {"@if,-1,=,99", true},
+      {"@if,1,=,5", true},  {"@if,1,=,4", false},  {"@if,1,>,4", true},   {"@if,1,>,5", false}, {"@if,1,<,6", true},
+      {"@if,1,<,5", false}, {"@if,1,!,6", true},   {"@if,1,?,6", true},   {"@if,11,=,2", true}, {"@if,11,=,5", false},
+      {"@if,20,<,0", true}, {"@if,20,>,-4", true}, {"@if,21,=,99", true}, {"@if,0,=,99", true}, {"@if,-1,=,99", true},
   };
   for (const ConditionCase& condition : cases) {
     RunLines({"@t,before", condition.line, "text", "@/if,anything", "after"}, 1);
@@ -299,9 +313,7 @@ TEST_F(InterpreterTest, CaptionAndChapterTitleAndFirstScenario) {
 // changed nothing at all.
 std::string RecordBytes() {
   std::string bytes;
-  auto add = [&bytes](const void* record, size_t size) {
-    bytes.append(static_cast<const char*>(record), size);
-  };
+  auto add = [&bytes](const void* record, size_t size) { bytes.append(static_cast<const char*>(record), size); };
   add(&gTint, sizeof gTint);
   add(gLayers, sizeof gLayers);
   add(gActors, sizeof gActors);

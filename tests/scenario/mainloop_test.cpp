@@ -40,8 +40,8 @@ TEST(MainLoopTest, HeldCtrlSkipsEachTextLineAfterOneFrame) {
 TEST(MainLoopTest, LettingGoOfCtrlStopsAtTheLineReached) {
   GameFolder folder;
   WriteGame(folder, "@titlen,begin\n" + kLongLine + "\n" + kLongLine + "\n@titlen,end\n");
-  DriverRun run = RunFromMarker(folder, std::string("down LCTRL\n") + kStartFromTitle, "begin",
-                                "wait 50\nup LCTRL\nwait 3000");
+  DriverRun run =
+      RunFromMarker(folder, std::string("down LCTRL\n") + kStartFromTitle, "begin", "wait 50\nup LCTRL\nwait 3000");
   EXPECT_EQ(EventTime(run, "caption", "end"), -1) << run.Summary();
 }
 
@@ -73,13 +73,14 @@ class TextWaitTest : public ::testing::TestWithParam<WaitInputCase> {};
 TEST_P(TextWaitTest, ActsOnTheConfirmAndCancelInputs) {
   GameFolder folder;
   WriteGame(folder, "@titlen,begin\nあ\n@titlen,advanced\n");
-  DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin", std::string("wait 300\n") + GetParam().input +
-                                                                       "\nwait 1000");
+  DriverRun run =
+      RunFromMarker(folder, kStartFromTitle, "begin", std::string("wait 300\n") + GetParam().input + "\nwait 1000");
   std::int64_t begin = EventTime(run, "caption", "begin");
   ASSERT_GE(begin, 0) << run.Summary();
   EXPECT_EQ(EventTime(run, "caption", "advanced") >= 0, GetParam().advances) << run.Summary();
   bool enter2 = false;
-  for (const TraceEvent& event : run.Events("effect")) enter2 |= event.t > begin && event.Field("path") == "system/enter2.wav";
+  for (const TraceEvent& event : run.Events("effect"))
+    enter2 |= event.t > begin && event.Field("path") == "system/enter2.wav";
   EXPECT_EQ(enter2, GetParam().opensAScreen) << run.Summary();
 }
 
@@ -163,10 +164,12 @@ TEST(MainLoopTest, FadeGoesToBlackWithOneAndToWhiteOtherwise) {
   GameFolder folder;
   folder.WriteSolidPicture("system/black.jpg", 64, 64, Rgb(0, 0, 0));
   folder.WriteSolidPicture("system/white.jpg", 64, 64, Rgb(255, 255, 255));
-  WriteGame(folder, "@titlen,begin\n@b,255,255,255\n@e,1\n@titlen,black\n@b,0,0,0\n@e,0\n@titlen,white\n@e\n"
-                    "@titlen,bare\nあ\n");
-  DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin", "wait 2000\nshot black\nwait 2526\nshot white\n"
-                                                                 "wait 2526\nshot bare");
+  WriteGame(folder,
+            "@titlen,begin\n@b,255,255,255\n@e,1\n@titlen,black\n@b,0,0,0\n@e,0\n@titlen,white\n@e\n"
+            "@titlen,bare\nあ\n");
+  DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin",
+                                "wait 2000\nshot black\nwait 2526\nshot white\n"
+                                "wait 2526\nshot bare");
   std::int64_t begin = EventTime(run, "caption", "begin");
   EXPECT_EQ(EventTime(run, "caption", "black") - begin, 2526) << run.Summary();
   EXPECT_EQ(EventTime(run, "caption", "white") - begin, 2 * 2526) << run.Summary();
@@ -180,7 +183,8 @@ TEST(MainLoopTest, ShakeShowsFiveFramesAndPutsTheSlotBack) {
   folder.WriteSolidPicture("red.png", 40, 40, kRed);
   WriteGame(folder, "@c,red.png,3\n@setc,3,100,100\n@titlen,begin\n@sh,3\n@titlen,after\nあ\n");
   std::string input;
-  for (int frame = 0; frame < 5; ++frame) input += "wait " + std::string(frame == 0 ? "70" : "116") + "\nshot f" + std::to_string(frame) + "\n";
+  for (int frame = 0; frame < 5; ++frame)
+    input += "wait " + std::string(frame == 0 ? "70" : "116") + "\nshot f" + std::to_string(frame) + "\n";
   DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin", input + "wait 400\nshot after");
   for (int frame = 0; frame < 5; ++frame) {
     Screenshot shot = run.Shot("f" + std::to_string(frame));
@@ -225,7 +229,8 @@ TEST(MainLoopTest, RunningPastTheLastLineGoesBackToTheTitle) {
     std::int64_t begin = EventTime(run, "caption", "begin");
     ASSERT_GE(begin, 0) << name << "\n" << run.Summary();
     int titles = 0;
-    for (const TraceEvent& caption : run.Events("caption")) titles += caption.Field("text") == "title" && caption.t > begin;
+    for (const TraceEvent& caption : run.Events("caption"))
+      titles += caption.Field("text") == "title" && caption.t > begin;
     EXPECT_EQ(titles, 1) << name << "\n" << run.Summary();
   }
 }
@@ -243,13 +248,14 @@ TEST(MainLoopReferenceTest, TextLineWaitFrame) {
   GameFolder folder;
   folder.WriteSolidPicture("system/2.dat", 640, 200, Rgb(30, 50, 110));
   const std::pair<const char*, std::uint32_t> buttons[] = {
-      {"09.dat", Rgb(200, 80, 80)}, {"10.dat", Rgb(250, 150, 150)}, {"05.dat", Rgb(80, 200, 80)},
-      {"06.dat", Rgb(150, 250, 150)}, {"07.dat", Rgb(80, 80, 200)}, {"08.dat", Rgb(150, 150, 250)}};
+      {"09.dat", Rgb(200, 80, 80)},   {"10.dat", Rgb(250, 150, 150)}, {"05.dat", Rgb(80, 200, 80)},
+      {"06.dat", Rgb(150, 250, 150)}, {"07.dat", Rgb(80, 80, 200)},   {"08.dat", Rgb(150, 150, 250)}};
   for (const auto& [name, colour] : buttons) folder.WriteSolidPicture(std::string("system/") + name, 60, 24, colour);
   folder.WriteSolidPicture("system/book.png", 19, 128, Rgb(250, 220, 120));
   folder.WriteSolidPicture("red.png", 120, 200, Rgb(220, 40, 40));
-  WriteGame(folder, "@b,40,60,120\n@c,red.png,1\n@setc,1,250,60\n@t,ミナ\n@titlen,begin\n"
-                    "こんにちは、[Vardel]の世界へ。\n");
+  WriteGame(folder,
+            "@b,40,60,120\n@c,red.png,1\n@setc,1,250,60\n@t,ミナ\n@titlen,begin\n"
+            "こんにちは、[Vardel]の世界へ。\n");
   DriverRun run = RunFromMarker(folder, kStartFromTitle, "begin", "wait 2000\nshot frame");
   std::filesystem::path reference = std::filesystem::path(VARDEL_SCENARIO_REFERENCES) / "text_line_wait.png";
   if (std::getenv("VARDEL_UPDATE_REFERENCES") != nullptr) {

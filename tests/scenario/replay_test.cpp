@@ -60,8 +60,8 @@ TEST_F(ReplayTest, RebuildsTheSceneUpToTheSavedLine) {
   EXPECT_EQ(EventTime(run, "caption", "after"), -1) << run.Summary();
   Screenshot resumed = run.Shot("resumed");
   ASSERT_TRUE(resumed.valid());
-  EXPECT_EQ(resumed.at(300, 50), kBlue);   // the layer inside the false condition block
-  EXPECT_EQ(resumed.at(110, 110), kRed);   // the slot with its replayed place
+  EXPECT_EQ(resumed.at(300, 50), kBlue);  // the layer inside the false condition block
+  EXPECT_EQ(resumed.at(110, 110), kRed);  // the slot with its replayed place
   EXPECT_EQ(resumed.at(95, 110), kBlue);
 }
 

@@ -20,9 +20,7 @@ namespace fs = std::filesystem;
 
 constexpr char kSystemSavePath[] = "system/savesystem.sv";
 
-std::string Sjis(const std::string& utf8) {
-  return Utf8ToSjis(utf8);
-}
+std::string Sjis(const std::string& utf8) { return Utf8ToSjis(utf8); }
 
 std::string Repeat(const std::string& text, int count) {
   std::string out;
@@ -111,9 +109,7 @@ const ReadCase kReadCases[] = {
     {"LongLabelIsCutToSixtyThreeBytes", Repeat("a", 70) + "\r\nb\r\n", {Repeat("a", 63), "b"}, {}},
     {"LongLabelIsCutBetweenCharacters", Repeat(Sjis("あ"), 32) + "\r\nb\r\n", {Repeat(Sjis("あ"), 31), "b"}, {}},
     {"LongFlagLineIsCutToFifteenBytes", Repeat("\r\n", 10) + Repeat("0", 15) + "42\r\n3\r\n", {}, {0, 3}},
-    {"ByteOneAEndsTheFile", std::string("a\r\n\x1A") + "b\r\n",
-     {"a"},
-     {}},
+    {"ByteOneAEndsTheFile", std::string("a\r\n\x1A") + "b\r\n", {"a"}, {}},
 };
 
 class SystemSaveReadTest : public ::testing::TestWithParam<ReadCase> {};

@@ -111,8 +111,9 @@ TEST(SaveRoundTripTest, SaveWithoutTheSystemFolderIsReportedAndTheGameGoesOn) {
   WriteScreensGame(folder, "いち\n@k,after.wav\nに\n");
   folder.WriteTone("after.wav", 50);
   std::filesystem::remove_all(folder.path() / "system");
-  DriverRun run = RunDriver(folder, kStart + "click " + kSaveButton + "\nwait 1000\nclick 200 60\nwait 1500\n"
-                                             "click 300 300\nwait 1500\nclose");
+  DriverRun run = RunDriver(folder, kStart + "click " + kSaveButton +
+                                        "\nwait 1000\nclick 200 60\nwait 1500\n"
+                                        "click 300 300\nwait 1500\nclose");
   EXPECT_EQ(SummaryOf(run.events, {"messagebox", "sound"}),
             "messagebox ファイルがありません\nmessagebox セーブしますか？\nmessagebox セーブできませんでした\n"
             "sound after.wav\n");

@@ -94,9 +94,9 @@ TEST(WindowButtonAtTest, ZonesAreOpenRectangles) {
     WindowButton button;
   };
   const Point points[] = {
-      {366, 450, kNone}, {367, 441, kSave},    {425, 463, kSave},    {426, 450, kNone},
-      {429, 450, kNone}, {430, 450, kLoad},    {488, 450, kLoad},    {500, 450, kHistory},
-      {551, 450, kHistory}, {552, 450, kNone}, {500, 440, kNone},    {500, 464, kNone},
+      {366, 450, kNone},    {367, 441, kSave}, {425, 463, kSave}, {426, 450, kNone},
+      {429, 450, kNone},    {430, 450, kLoad}, {488, 450, kLoad}, {500, 450, kHistory},
+      {551, 450, kHistory}, {552, 450, kNone}, {500, 440, kNone}, {500, 464, kNone},
   };
   for (const Point& point : points) {
     EXPECT_EQ(WindowButtonAt(point.x, point.y), point.button) << point.x << "," << point.y;
@@ -104,9 +104,9 @@ TEST(WindowButtonAtTest, ZonesAreOpenRectangles) {
 }
 
 TEST_F(SceneTest, MessageWindowShowsTheHoveredButton) {
-  const int buttons[6] = {Image("sn.png", 60, 24, kRed),   Image("sh.png", 60, 24, kGreen),
-                          Image("ln.png", 60, 24, kRed),   Image("lh.png", 60, 24, kGreen),
-                          Image("hn.png", 60, 24, kRed),   Image("hh.png", 60, 24, kGreen)};
+  const int buttons[6] = {Image("sn.png", 60, 24, kRed), Image("sh.png", 60, 24, kGreen),
+                          Image("ln.png", 60, 24, kRed), Image("lh.png", 60, 24, kGreen),
+                          Image("hn.png", 60, 24, kRed), Image("hh.png", 60, 24, kGreen)};
   int panel = Image("panel.png", 640, 100, kWhite);  // above the buttons
   const std::pair<int, int> pointers[] = {{367, 441}, {366, 450}};
   for (const auto& [x, y] : pointers) {

@@ -96,9 +96,7 @@ const StepCase kStepCases[] = {
 };
 
 // The screen, the key and where the pointer stood: "ChoiceOfTwoUPFrom110".
-void PrintTo(const StepCase& step, std::ostream* os) {
-  *os << step.screen->name << step.key << "From" << step.y;
-}
+void PrintTo(const StepCase& step, std::ostream* os) { *os << step.screen->name << step.key << "From" << step.y; }
 
 class ListStepTest : public ::testing::TestWithParam<StepCase> {};
 

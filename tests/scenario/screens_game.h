@@ -23,10 +23,8 @@ namespace vardel::testing {
 // into its unnamed namespace (using vardel::testing::PrintTo), where the
 // lookup of the printer looks.
 template <typename Case>
-  requires requires(const Case& c, std::ostream* os) { *os << c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
+requires requires(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 inline constexpr char kJingle[] = "effect system/soft.wav";
 inline constexpr char kCancel[] = "effect system/cancel.wav";
@@ -149,17 +147,13 @@ class ScreensSession {
     gScript.lineIndex = index;
   }
 
-  std::string Heard() const {
-    return testing::Heard(ParseTrace(session.Trace()));
-  }
+  std::string Heard() const { return testing::Heard(ParseTrace(session.Trace())); }
 
   GameFolder folder;
 
  private:
   struct Prepared {
-    explicit Prepared(const GameFolder& folder) {
-      WriteEffects(folder);
-    }
+    explicit Prepared(const GameFolder& folder) { WriteEffects(folder); }
   } prepared_;
 
  public:

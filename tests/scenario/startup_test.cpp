@@ -45,7 +45,7 @@ TEST(StartupTest, PlatformThatCannotStartEndsTheProgramWithMinusOneAndNoMessage)
   char commandLine[] = "";
   EXPECT_EQ(WinMain(nullptr, nullptr, commandLine, 1), -1);
   EXPECT_EQ(refusing.messageBoxes, 0);
-  EXPECT_EQ(refusing.captions, 0);  // the scenario state was never reset
+  EXPECT_EQ(refusing.captions, 0);           // the scenario state was never reset
   EXPECT_EQ(gResources.systemImages[0], 0);  // nothing was loaded, not even as -1
   EXPECT_EQ(gMusic.soundOn, 0);
   PlatformShutdown();

@@ -17,9 +17,7 @@ constexpr char kLoadButton[] = "300 329";
 constexpr char kBonusButton[] = "300 362";
 constexpr char kExitButton[] = "300 395";
 
-std::string Line(const char* effect) {
-  return std::string(effect) + "\n";
-}
+std::string Line(const char* effect) { return std::string(effect) + "\n"; }
 
 std::string EndingFlags(std::initializer_list<const char*> flags) {
   std::string bytes;

@@ -70,8 +70,10 @@ struct TypingCase {
 void PrintTo(const TypingCase& typing, std::ostream* out) { *out << typing.name; }
 
 const TypingCase kTypingCases[] = {
-    {"ThreeWideCharacters", Utf8ToSjis("あいう"),
-     {{40, 350, Utf8ToSjis("あ")}, {62, 350, Utf8ToSjis("い")}, {84, 350, Utf8ToSjis("う")}}, 3},
+    {"ThreeWideCharacters",
+     Utf8ToSjis("あいう"),
+     {{40, 350, Utf8ToSjis("あ")}, {62, 350, Utf8ToSjis("い")}, {84, 350, Utf8ToSjis("う")}},
+     3},
     {"BracketedBytes", "[ab]", {{40, 350, "a"}, {51, 350, "b"}}, 2},
     {"WideThenBracketed", kA + "[b", {{40, 350, kA}, {62, 350, "b"}}, 2},
     {"EndsInOpeningBracket", kA + "[", {{40, 350, kA}}, 1},

@@ -124,7 +124,8 @@ class Output {
   long frames() const { return static_cast<long>(samples_.size() / 2); }
   int peak(long from, long to) const {
     int peak = 0;
-    for (long i = 2 * std::max(from, 0L); i < 2 * std::min(to, frames()); ++i) peak = std::max(peak, std::abs(samples_[i]));
+    for (long i = 2 * std::max(from, 0L); i < 2 * std::min(to, frames()); ++i)
+      peak = std::max(peak, std::abs(samples_[i]));
     return peak;
   }
   // The first frame at or after `from` that is not zero; frames() when none.

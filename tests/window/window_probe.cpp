@@ -58,9 +58,7 @@ std::optional<Picture> ReadPng(const std::string& path) {
   return picture;
 }
 
-bool WritePng(const std::string& path, const Picture& picture) {
-  return vardel::WriteScreenPng(path, picture.data());
-}
+bool WritePng(const std::string& path, const Picture& picture) { return vardel::WriteScreenPng(path, picture.data()); }
 
 // --- Comparison --------------------------------------------------------------
 
@@ -239,9 +237,9 @@ int Run(const Arguments& arguments) {
     return seen ? 0 : 1;
   }
   if (command == "await-change") {
-    return PollWindow(grabber, window, seconds, last, [&](const Picture& picture) {
-             return Compare(picture, *reference, arguments.skipIcon).pixels != 0;
-           })
+    return PollWindow(
+               grabber, window, seconds, last,
+               [&](const Picture& picture) { return Compare(picture, *reference, arguments.skipIcon).pixels != 0; })
                ? 0
                : 1;
   }

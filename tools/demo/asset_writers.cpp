@@ -17,13 +17,9 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenForWriting(const std::filesystem::path& path) {
-  return File(std::fopen(path.c_str(), "wb"));
-}
+File OpenForWriting(const std::filesystem::path& path) { return File(std::fopen(path.c_str(), "wb")); }
 
-std::uint8_t Channel(std::uint32_t pixel, int shift) {
-  return static_cast<std::uint8_t>(pixel >> shift);
-}
+std::uint8_t Channel(std::uint32_t pixel, int shift) { return static_cast<std::uint8_t>(pixel >> shift); }
 
 std::vector<std::uint8_t> RgbRow(const Picture& picture, int y, bool bgr) {
   std::vector<std::uint8_t> row;
@@ -224,8 +220,7 @@ bool WriteOggVorbis(const std::filesystem::path& path, const Sound& sound) {
   vorbis_analysis_init(&encoder.dsp, &encoder.info);
   vorbis_block_init(&encoder.dsp, &encoder.block);
   ogg_stream_init(&encoder.stream, 0x76617264);
-  return WriteHeaders(encoder, file.get()) && SubmitSamples(encoder, sound, file.get()) &&
-         std::fflush(file.get()) == 0;
+  return WriteHeaders(encoder, file.get()) && SubmitSamples(encoder, sound, file.get()) && std::fflush(file.get()) == 0;
 }
 
 }  // namespace vardel::assets

@@ -62,7 +62,8 @@ void FillBox(Picture& picture, int x1, int y1, int x2, int y2, std::uint32_t col
 }
 
 void VerticalGradient(Picture& picture, int y1, int y2, std::uint32_t top, std::uint32_t bottom) {
-  for (int y = y1; y < y2; ++y) FillBox(picture, 0, y, picture.width, y + 1, Mix(top, bottom, double(y - y1) / (y2 - y1)));
+  for (int y = y1; y < y2; ++y)
+    FillBox(picture, 0, y, picture.width, y + 1, Mix(top, bottom, double(y - y1) / (y2 - y1)));
 }
 
 void FillEllipse(Picture& picture, int centreX, int centreY, int radiusX, int radiusY, std::uint32_t colour) {
@@ -107,15 +108,16 @@ void DrawLighthouse(Picture& picture, int baseX, int baseY, int height, std::uin
   int halfBase = height / 6;
   int halfTop = height / 10;
   FillTriangle(picture, baseX - halfBase, baseY, baseX + halfBase, baseY, baseX - halfTop, baseY - height, body);
-  FillTriangle(picture, baseX + halfBase, baseY, baseX + halfTop, baseY - height, baseX - halfTop, baseY - height, body);
+  FillTriangle(picture, baseX + halfBase, baseY, baseX + halfTop, baseY - height, baseX - halfTop, baseY - height,
+               body);
   for (int stripe = 1; stripe <= 2; ++stripe) {
     int y = baseY - height * stripe / 3;
     FillBox(picture, baseX - halfBase, y, baseX + halfBase, y + height / 14, Rgb(200, 60, 60));
   }
   FillBox(picture, baseX - halfTop - 4, baseY - height - 6, baseX + halfTop + 4, baseY - height, body);
   FillEllipse(picture, baseX, baseY - height - 16, halfTop, 12, light);
-  FillTriangle(picture, baseX - halfTop - 6, baseY - height - 26, baseX + halfTop + 6, baseY - height - 26,
-               baseX, baseY - height - 44, body);
+  FillTriangle(picture, baseX - halfTop - 6, baseY - height - 26, baseX + halfTop + 6, baseY - height - 26, baseX,
+               baseY - height - 44, body);
 }
 
 bool DrawLabel(Picture& picture, int x, int y, const std::string& utf8, int size, std::uint32_t colour) {

@@ -13,8 +13,8 @@ namespace vardel::demo {
 using assets::Picture;
 using assets::Rgb;
 
-constexpr std::uint32_t kClear = 0x00000000u;           // transparent
-constexpr std::uint32_t kLamp = Rgb(250, 206, 96);       // the lighthouse's light, the demo's accent
+constexpr std::uint32_t kClear = 0x00000000u;       // transparent
+constexpr std::uint32_t kLamp = Rgb(250, 206, 96);  // the lighthouse's light, the demo's accent
 
 std::uint32_t Mix(std::uint32_t from, std::uint32_t to, double amount);  // amount 0..1
 

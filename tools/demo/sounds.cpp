@@ -49,10 +49,10 @@ Sound Loop(const std::vector<Note>& melody, const std::vector<Note>& bass, doubl
 }
 
 Sound TitleMusic() {
-  return Loop({{E, 1}, {G, 1}, {A, 2}, {G, 1}, {E, 1}, {D, 2}, {C, 1}, {D, 1}, {E, 2}, {D, 2}, {kRest, 2},
-               {E, 1}, {G, 1}, {A, 2}, {B, 1}, {A, 1}, {G, 2}, {E, 1}, {D, 1}, {C, 4}},
-              {{C, 4}, {A - 12, 4}, {F - 12, 4}, {G - 12, 4}, {C, 4}, {A - 12, 4}, {F - 12, 4}, {G - 12, 4}}, 96,
-              32, Wave::Triangle);
+  return Loop({{E, 1},     {G, 1}, {A, 2}, {G, 1}, {E, 1}, {D, 2}, {C, 1}, {D, 1}, {E, 2}, {D, 2},
+               {kRest, 2}, {E, 1}, {G, 1}, {A, 2}, {B, 1}, {A, 1}, {G, 2}, {E, 1}, {D, 1}, {C, 4}},
+              {{C, 4}, {A - 12, 4}, {F - 12, 4}, {G - 12, 4}, {C, 4}, {A - 12, 4}, {F - 12, 4}, {G - 12, 4}}, 96, 32,
+              Wave::Triangle);
 }
 
 Sound TownMusic() {
@@ -63,9 +63,9 @@ Sound TownMusic() {
 }
 
 Sound NightMusic() {
-  return Loop({{A - 12, 2}, {C, 2}, {E, 4}, {D, 2}, {C, 2}, {B - 12, 4}, {A - 12, 2}, {C, 2}, {E, 2}, {G, 2},
-               {F, 4}, {E, 4}},
-              {{A - 12, 8}, {G - 12, 8}, {F - 12, 8}, {E - 12, 8}}, 72, 32, Wave::Sine);
+  return Loop(
+      {{A - 12, 2}, {C, 2}, {E, 4}, {D, 2}, {C, 2}, {B - 12, 4}, {A - 12, 2}, {C, 2}, {E, 2}, {G, 2}, {F, 4}, {E, 4}},
+      {{A - 12, 8}, {G - 12, 8}, {F - 12, 8}, {E - 12, 8}}, 72, 32, Wave::Sine);
 }
 
 Sound BonusMusic() {

@@ -118,10 +118,10 @@ Picture Character(const Figure& figure) {
 }  // namespace
 
 void MakeStoryArt(const fs::path& game) {
-  SavePicture(game / "bg/title.jpg", SeaView(Rgb(40, 40, 100), Rgb(240, 150, 110), Rgb(60, 60, 110),
-                                             Rgb(20, 24, 60), kLamp));
-  SavePicture(game / "bg/sea.jpg", SeaView(Rgb(80, 150, 230), Rgb(200, 230, 250), Rgb(40, 120, 190),
-                                           Rgb(20, 60, 120), kWhiteWall));
+  SavePicture(game / "bg/title.jpg",
+              SeaView(Rgb(40, 40, 100), Rgb(240, 150, 110), Rgb(60, 60, 110), Rgb(20, 24, 60), kLamp));
+  SavePicture(game / "bg/sea.jpg",
+              SeaView(Rgb(80, 150, 230), Rgb(200, 230, 250), Rgb(40, 120, 190), Rgb(20, 60, 120), kWhiteWall));
   SavePicture(game / "bg/town.jpg", Town());
   SavePicture(game / "bg/room.jpg", Room());
   SavePicture(game / "bg/night.jpg", Night());

@@ -13,7 +13,7 @@ using assets::Sound;
 enum class Wave { Sine, Triangle, Square, Noise };
 
 struct Note {
-  int semitone;      // from A4 (440 Hz); kRest for silence
+  int semitone;  // from A4 (440 Hz); kRest for silence
   double beats;
 };
 constexpr int kRest = -1000;

@@ -124,8 +124,7 @@ class ArchiveBuilder {
     }
     const std::size_t nameOffset = names_.size();
     if (!addName(entry.name)) return false;
-    const std::size_t dataOffset =
-        entry.folder ? order.index.at(&entry) * kArchiveDirectorySize : data_.size();
+    const std::size_t dataOffset = entry.folder ? order.index.at(&entry) * kArchiveDirectorySize : data_.size();
     const std::uint32_t compressedSize = entry.folder ? kArchiveStoredMember : addData(entry);
     PutU32(files_, nameOffset);
     PutU32(files_, entry.folder ? kArchiveDirectoryAttribute : 0);

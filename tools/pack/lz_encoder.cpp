@@ -70,8 +70,8 @@ class MatchFinder {
 
  private:
   std::size_t hash(std::size_t at) const {
-    const std::uint32_t word = input_[at] | input_[at + 1] << 8 | input_[at + 2] << 16 |
-                               static_cast<std::uint32_t>(input_[at + 3]) << 24;
+    const std::uint32_t word =
+        input_[at] | input_[at + 1] << 8 | input_[at + 2] << 16 | static_cast<std::uint32_t>(input_[at + 3]) << 24;
     return (word * 2654435761u) >> (32 - kHashBits);
   }
 
