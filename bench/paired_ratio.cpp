@@ -1,0 +1,80 @@
+#include "bench/paired_ratio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace vardel::bench {
+namespace {
+
+struct RatioResult {
+  std::string what;
+  RatioGoal goal;
+  double median = 0;
+};
+
+std::vector<RatioResult>& Results() {
+  static std::vector<RatioResult> results;
+  return results;
+}
+
+double Seconds(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  benchmark::ClobberMemory();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+bool Met(const RatioResult& result) {
+  return result.goal.kind == RatioKind::kCost ? result.median <= result.goal.goal : result.median >= result.goal.goal;
+}
+
+}  // namespace
+
+void RegisterPairedRatio(const std::string& what, RatioGoal goal, std::function<void()> subject,
+                         std::function<void()> baseline, int iterations) {
+  const std::size_t index = Results().size();
+  Results().push_back({what, goal});
+  auto* registered = benchmark::RegisterBenchmark(what.c_str(), [=](benchmark::State& state) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+      const double subjectTime = Seconds(subject);
+      const double baselineTime = Seconds(baseline);
+      state.SetIterationTime(subjectTime + baselineTime);
+      if (subjectTime > 0 && baselineTime > 0) {
+        ratios.push_back(goal.kind == RatioKind::kCost ? subjectTime / baselineTime : baselineTime / subjectTime);
+      }
+    }
+    const double median = Median(ratios);
+    state.counters["ratio"] = median;
+    Results()[index].median = median;
+  });
+  registered->UseManualTime()->Unit(benchmark::kMicrosecond);
+  if (iterations > 0) registered->Iterations(iterations);
+}
+
+int RunRatioBenchmarks(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const RatioResult& result : Results()) {
+    if (result.median == 0) continue;  // filtered out
+    std::printf("ratio %s: %.2fx (goal %s %.2fx) %s\n", result.what.c_str(), result.median,
+                result.goal.kind == RatioKind::kCost ? "at most" : "at least", result.goal.goal,
+                Met(result) ? "met" : "NOT met");
+  }
+  return 0;
+}
+
+}  // namespace vardel::bench
