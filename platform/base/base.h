@@ -74,13 +74,23 @@ const FileFunctionTable& PlainFileFunctions();
 // The log is off until switched on.
 void SwitchLog(bool on);
 
+// At the platform's start: the working directory becomes the root of the
+// Windows-form drive (GetCurrentDirectoryA reads "Z:\" there, and "Z:\..."
+// paths lie below it), and a write beyond the file-size limit fails as a
+// write instead of ending the process. At its shut-down: the file system's
+// root is the drive's root again.
+void StartFileLayer();
+void StopFileLayer();
+
 }  // namespace vardel
 
 // ---------------------------------------------------------------------------
 // Windows, in our own form.
-// The working directory as a Windows path on drive Z: in Shift-JIS
-// (/home/a/game is Z:\home\a\game). Returns the length written, or the size
-// needed when the buffer is too small.
+// The working directory as a Windows path on drive Z: in Shift-JIS, below the
+// drive's root: the game folder while the platform runs (its sub-folder bg
+// is Z:\bg), the file system's root otherwise (/home/a/game is
+// Z:\home\a\game). Returns the length written, the size needed when the
+// buffer is too small, or 0 when the working directory lies outside the root.
 unsigned GetCurrentDirectoryA(unsigned length, char* buffer);
 int SetCurrentDirectoryA(const char* path);  // non-zero on success
 int lstrlenA(const char* text);

@@ -1,24 +1,39 @@
-// The working directory as a Windows path on drive Z:.
+// The working directory as a Windows path on drive Z:, whose root is the
+// drive root (the game folder while the platform runs).
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "platform/base/base.h"
+#include "platform/base/drive_root.h"
 #include "platform/base/encoding.h"
 #include "platform/base/host_path.h"
 
 namespace {
 
+// Empty when the working directory lies outside the drive root.
 std::string WindowsFormOfWorkingDirectory() {
-  const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), std::free);
-  if (!folder) return {};
-  std::string sjis = "Z:" + vardel::HostNameToSjis(folder.get());
+  const std::optional<std::string> folder = vardel::WorkingDirectory();
+  const std::optional<std::string> below = folder ? vardel::BelowDriveRoot(*folder) : std::nullopt;
+  if (!below) return {};
+  std::string sjis = "Z:\\" + vardel::HostNameToSjis(*below);
   // A slash is never the second byte of a double-byte character.
   std::ranges::replace(sjis, '/', '\\');
   return sjis;
+}
+
+// Said once: from then on the files are only looked for loose.
+void SayTooLongOnce(std::size_t size, unsigned length) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  std::fprintf(stderr,
+               "vardel: the working directory's Windows-form path is %zu bytes long, more than the %u bytes "
+               "the file layer takes: archives below it are not looked for\n",
+               size, length - 1);
 }
 
 }  // namespace
@@ -27,7 +42,10 @@ unsigned GetCurrentDirectoryA(unsigned length, char* buffer) {
   const std::string folder = WindowsFormOfWorkingDirectory();
   if (folder.empty()) return 0;
   const auto size = static_cast<unsigned>(folder.size());
-  if (buffer == nullptr || size >= length) return size + 1;
+  if (buffer == nullptr || size >= length) {
+    if (buffer != nullptr && length > 0) SayTooLongOnce(folder.size(), length);
+    return size + 1;
+  }
   std::memcpy(buffer, folder.c_str(), size + 1);
   return size;
 }

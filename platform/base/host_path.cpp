@@ -1,12 +1,10 @@
 #include "platform/base/host_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <memory>
-#include <optional>
+#include <span>
 
+#include "platform/base/directory_cache.h"
+#include "platform/base/drive_root.h"
 #include "platform/base/encoding.h"
 
 namespace vardel {
@@ -14,32 +12,39 @@ namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return FoldAsciiCase(x) == FoldAsciiCase(y); });
-}
-
-bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
-}
-
 std::string Join(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   if (folder.back() == '/') return folder + std::string(name);
   return folder + "/" + std::string(name);
 }
 
-// The entry of `folder` that equals `name` but for ASCII case; the first in
-// byte order when several do.
-std::optional<std::string> FindIgnoringCase(const std::string& folder, std::string_view name) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
-  if (!dir) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir.get())) {
-    const std::string_view entryName = entry->d_name;
-    if (EqualIgnoringAsciiCase(entryName, name) && (!best || entryName < *best)) best = std::string(entryName);
+// Where the path starts and the names that follow, "." and ".." applied.
+struct Route {
+  std::string start;  // the drive root; or "", "..", "../.." from the working directory
+  std::vector<std::string_view> names;
+};
+
+Route RouteOf(const GamePath& path) {
+  Route route;
+  int climbs = 0;
+  for (const std::string& component : path.components) {
+    if (component == ".") continue;
+    if (component != "..") {
+      route.names.emplace_back(component);
+    } else if (!route.names.empty()) {
+      route.names.pop_back();
+    } else {
+      ++climbs;
+    }
   }
-  return best;
+  if (path.absolute) {
+    route.start = DriveRoot();
+  } else if (climbs > 0) {
+    const std::optional<int> depth = WorkingDirectoryDepth();
+    if (depth) climbs = std::min(climbs, *depth);
+    for (int climb = 0; climb < climbs; ++climb) route.start = Join(route.start, "..");
+  }
+  return route;
 }
 
 }  // namespace
@@ -62,17 +67,24 @@ GamePath ParseGamePath(std::string_view sjisPath) {
   return path;
 }
 
-std::string ResolveHostPath(const GamePath& path) {
-  std::string resolved = path.absolute ? "/" : "";
-  for (const std::string& component : path.components) {
-    const std::string asWritten = Join(resolved, component);
-    if (component == "." || component == ".." || Exists(asWritten)) {
-      resolved = asWritten;
-    } else {
-      resolved = Join(resolved, FindIgnoringCase(resolved, component).value_or(component));
+// The folders as written are tried first, as they nearly always are; only
+// when they are not there is each looked for in turn.
+HostPathLookup LookUpHostPath(const GamePath& path) {
+  const Route route = RouteOf(path);
+  if (route.names.empty()) return {route.start.empty() ? "." : route.start};
+  const std::string_view last = route.names.back();
+  const auto folders = std::span(route.names).first(route.names.size() - 1);
+  std::string folder = route.start;
+  for (std::string_view name : folders) folder = Join(folder, name);
+  FolderEntry entry = FindFolderEntry(folder, last);
+  if (!entry.listed) {
+    folder = route.start;
+    for (std::string_view name : folders) {
+      folder = Join(folder, FindFolderEntry(folder, name).name.value_or(std::string(name)));
     }
+    entry = FindFolderEntry(folder, last);
   }
-  return resolved;
+  return {Join(folder, entry.name.value_or(std::string(last))), entry.listed && !entry.name};
 }
 
 }  // namespace vardel

@@ -1,6 +1,9 @@
 // The platform's log: "Log.txt" in the working directory, off by default.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +14,15 @@ namespace {
 
 std::atomic<bool> logOn{false};
 std::mutex logWrite;
+
+// Appends to a regular file only: a named pipe in its place is neither
+// waited on nor written to.
+vardel::UniqueDescriptor OpenLog() {
+  vardel::UniqueDescriptor log(open("Log.txt", O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  struct stat status;
+  if (!log || fstat(log.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  return log;
+}
 
 }  // namespace
 
@@ -23,7 +35,8 @@ void SwitchLog(bool on) { logOn = on; }
 int WriteLog(const char* text) {
   if (!logOn || text == nullptr) return 0;
   std::lock_guard lock(logWrite);
-  vardel::UniqueFile log(std::fopen("Log.txt", "ab"));
-  if (!log || std::fwrite(text, 1, std::strlen(text), log.get()) != std::strlen(text)) return -1;
+  const vardel::UniqueDescriptor log = OpenLog();
+  const std::size_t length = std::strlen(text);
+  if (!log || write(log.get(), text, length) != static_cast<ssize_t>(length)) return -1;
   return 0;
 }

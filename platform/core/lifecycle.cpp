@@ -42,12 +42,17 @@ int PlatformStart() {
   if (session.running) return 0;
   ResetArchiveState();
   InstallFileFunctions(ArchiveFileFunctions());
+  StartFileLayer();
   session.startDirectory.fill('\0');
   ActiveFileFunctions().getDir(session.startDirectory.data());
   Backend& backend = CurrentBackend();
-  if (!backend.open(session.settings)) return -1;
+  if (!backend.open(session.settings)) {
+    StopFileLayer();
+    return -1;
+  }
   if (!StartGraphics()) {
     backend.close();
+    StopFileLayer();
     return -1;
   }
   StartAudio();
@@ -73,6 +78,7 @@ int PlatformShutdown() {
   std::lock_guard guard(PlatformLock());
   ActiveFileFunctions().setDir(CurrentSession().startDirectory.data());
   ShutdownArchives();
+  StopFileLayer();
   return 0;
 }
 

@@ -1,53 +1,150 @@
 // Text-mode streams for scripts and saves. Reading drops every CR and ends
-// at a byte 0x1A; writing turns each LF into CR LF and replaces the file
-// only once everything was written and flushed to the disk.
+// at a byte 0x1A or at the size the file had when it was opened; writing
+// turns each LF into CR LF and replaces the file only once everything was
+// written and flushed to the disk.
+//
+// A file is written under a temporary name beside its final one,
+// "NAME.tmpPID-N". A player that ends in the middle of a save leaves its
+// temporary behind; the next save of the same file removes every such
+// temporary whose player is gone, so at most one per file outlives a crash.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <charconv>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
-#include "platform/base/host_file.h"
+#include "platform/base/base.h"
 #include "platform/base/host_path.h"
 #include "platform/platform.h"
 
+namespace {
+
+constexpr int kEndOfFileByte = 0x1A;
+constexpr std::size_t kChunkBytes = 4096;
+constexpr std::string_view kTemporaryMark = ".tmp";
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+struct PlainFileCloser {
+  void operator()(PlainFile* file) const { PlainFileClose(file); }
+};
+
+}  // namespace
+
 struct TextStream {
-  vardel::UniqueFile file;
+  // Reading.
+  std::unique_ptr<PlainFile, PlainFileCloser> source;
+  std::array<char, kChunkBytes> chunk;
+  std::size_t next = 0;
+  std::size_t length = 0;
+  bool ended = false;  // the end or a byte 0x1A was met
+  // Writing.
+  std::unique_ptr<std::FILE, FileCloser> file;
   bool writing = false;
-  bool failed = false;  // writing: a byte could not be written
-  bool ended = false;   // reading: the end or a byte 0x1A was met
+  bool failed = false;  // a byte could not be written
   std::string temporaryPath;
   std::string finalPath;
 };
 
 namespace {
 
-constexpr int kEndOfFileByte = 0x1A;
+// The temporaries this process is writing now, which no sweep may take.
+class TemporariesInUse {
+ public:
+  void add(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.insert(path);
+  }
+  void remove(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    paths_.erase(path);
+  }
+  bool contains(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    return paths_.contains(path);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> paths_;
+};
+
+TemporariesInUse& InUse() {
+  static TemporariesInUse temporaries;
+  return temporaries;
+}
+
+bool AllDigits(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == text.npos; }
+
+// The process id in the name of a temporary of `fileName` ("NAME.tmpPID-N"),
+// or 0 when the name is no such temporary.
+pid_t TemporaryOwner(std::string_view name, std::string_view fileName) {
+  if (!name.starts_with(fileName) || !name.substr(fileName.size()).starts_with(kTemporaryMark)) return 0;
+  name.remove_prefix(fileName.size() + kTemporaryMark.size());
+  const std::size_t dash = name.find('-');
+  if (dash == name.npos || !AllDigits(name.substr(0, dash)) || !AllDigits(name.substr(dash + 1))) return 0;
+  pid_t owner = 0;
+  std::from_chars(name.data(), name.data() + dash, owner);
+  return owner;
+}
+
+bool AnotherPlayerRuns(pid_t process) {
+  return process != getpid() && (kill(process, 0) == 0 || errno == EPERM);
+}
+
+// Removes the temporaries of `finalPath` that no running player writes.
+void SweepStaleTemporaries(const std::string& finalPath) {
+  const std::size_t nameStart = finalPath.rfind('/') + 1;  // 0 without a slash
+  const std::string folder = finalPath.substr(0, nameStart);
+  const std::string_view fileName = std::string_view(finalPath).substr(nameStart);
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir.get())) {
+    const pid_t owner = TemporaryOwner(entry->d_name, fileName);
+    const std::string path = folder + entry->d_name;
+    if (owner > 0 && !AnotherPlayerRuns(owner) && !InUse().contains(path)) unlink(path.c_str());
+  }
+}
 
 // A new file beside `finalPath`, with the permissions a new file gets.
 int CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
   static std::atomic<unsigned> serial{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporaryPath = finalPath + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    temporaryPath = finalPath + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(serial++);
     const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) InUse().add(temporaryPath);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
   return -1;
 }
 
-// A file that exists keeps its permissions; one marked read-only (no write
-// permission for anyone) is not replaced, whoever runs the player.
+void DropTemporary(const std::string& temporaryPath) {
+  unlink(temporaryPath.c_str());
+  InUse().remove(temporaryPath);
+}
+
+// Only a regular file is replaced, and it keeps its permissions; one marked
+// read-only (no write permission for anyone) is not replaced, whoever runs
+// the player. Anything else at the name (a folder, a named pipe, a device)
+// stays as it is.
 bool MayReplace(const std::string& finalPath, mode_t& permissions) {
   struct stat status;
   if (stat(finalPath.c_str(), &status) != 0) return errno == ENOENT;
   permissions = status.st_mode & 07777;
-  return (permissions & 0222) != 0;
+  return S_ISREG(status.st_mode) && (permissions & 0222) != 0;
 }
 
 TextStream* OpenForWriting(const char* path) {
@@ -56,23 +153,24 @@ TextStream* OpenForWriting(const char* path) {
   stream->finalPath = vardel::HostPath(path);
   mode_t permissions = 0;
   if (!MayReplace(stream->finalPath, permissions)) return nullptr;
+  SweepStaleTemporaries(stream->finalPath);
   const int descriptor = CreateTemporaryBeside(stream->finalPath, stream->temporaryPath);
   if (descriptor < 0) return nullptr;
   if (permissions != 0) fchmod(descriptor, permissions);
   stream->file.reset(fdopen(descriptor, "wb"));
   if (!stream->file) {
     close(descriptor);
-    unlink(stream->temporaryPath.c_str());
+    DropTemporary(stream->temporaryPath);
     return nullptr;
   }
   return stream.release();
 }
 
 TextStream* OpenForReading(const char* path) {
-  vardel::UniqueFile file = vardel::OpenGameFileForReading(path);
-  if (!file) return nullptr;
+  PlainFile* source = PlainFileOpen(path, 0, 1, 0);
+  if (source == nullptr) return nullptr;
   auto* stream = new TextStream;
-  stream->file = std::move(file);
+  stream->source.reset(source);
   return stream;
 }
 
@@ -81,9 +179,23 @@ bool FinishWriting(TextStream& stream) {
   std::FILE* file = stream.file.release();
   bool written = !stream.failed && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   written = std::fclose(file) == 0 && written;
-  if (written && std::rename(stream.temporaryPath.c_str(), stream.finalPath.c_str()) == 0) return true;
-  unlink(stream.temporaryPath.c_str());
-  return false;
+  written = written && std::rename(stream.temporaryPath.c_str(), stream.finalPath.c_str()) == 0;
+  if (written) {
+    InUse().remove(stream.temporaryPath);
+  } else {
+    DropTemporary(stream.temporaryPath);
+  }
+  return written;
+}
+
+// The next byte of the file, or -1 at its end.
+int NextByte(TextStream& stream) {
+  if (stream.next == stream.length) {
+    stream.next = 0;
+    stream.length = PlainFileRead(stream.chunk.data(), 1, stream.chunk.size(), stream.source.get());
+    if (stream.length == 0) return -1;
+  }
+  return static_cast<unsigned char>(stream.chunk[stream.next++]);
 }
 
 }  // namespace
@@ -99,9 +211,9 @@ TextStream* OpenTextStream(const char* path, const char* mode) {
 int ReadTextByte(TextStream* stream) {
   if (stream == nullptr || stream->writing || stream->ended) return -1;
   for (;;) {
-    const int byte = std::getc(stream->file.get());
+    const int byte = NextByte(*stream);
     if (byte == '\r') continue;
-    if (byte == EOF || byte == kEndOfFileByte) {
+    if (byte == -1 || byte == kEndOfFileByte) {
       stream->ended = true;
       return -1;
     }

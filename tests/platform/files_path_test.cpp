@@ -50,7 +50,8 @@ TEST_F(GamePathTest, RelativePathsFindTheirFilesWhateverTheCase) {
       {"system\\bg01.jpg", "system/bg01.jpg"},
       {"System\\BG01.JPG", "system/bg01.jpg"},
       {"SYSTEM/Bg01.Jpg", "system/bg01.jpg"},
-      {"system\\\\.\\bg01.jpg", "system/./bg01.jpg"},
+      {"system\\\\.\\bg01.jpg", "system/bg01.jpg"},
+      {"music\\..\\System\\.\\BG01.JPG", "system/bg01.jpg"},
       {"music\\theme.OGG", "Music/Theme.ogg"},
       {"日本語\\ファイル.TXT", "日本語/ファイル.txt"},
       {"表\\A.TXT", "表/a.txt"},  // the second byte of 表 is a backslash

@@ -108,9 +108,6 @@ TEST_F(TextStreamTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(folder.read("system/save1.sv"), "old");
   ExpectOnlyFile("save1.sv");
 
-  std::filesystem::create_directory(folder.path() / "system/folder.sv");
-  EXPECT_EQ(WriteAll("system/folder.sv", "x"), -1);  // the name is taken by a folder
-  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "system/folder.sv"));
 }
 
 TEST_F(TextStreamTest, AReadOnlyFileIsNotReplacedAndOthersKeepTheirPermissions) {

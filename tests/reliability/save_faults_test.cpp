@@ -1,6 +1,8 @@
-// Saves that cannot be written: a read-only system/ folder and a full disk
-// (reached at once, or in the middle of the file). Each is told to the user,
-// and the earlier saves stay as they were, with nothing left beside them.
+// Saves that cannot be written, on the platform started in a child process:
+// a read-only system/ folder and a file-size limit (reached at once, or in
+// the middle of the file), which the platform turns into failed writes.
+// Each is told to the user, and the earlier saves stay as they were, with
+// nothing left beside them.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,13 +11,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/encoding.h"
 #include "scenario/scenario.h"
 #include "tests/reliability/child_process.h"
+#include "tests/reliability/player_process.h"
 #include "tests/scenario/headless_session.h"
 
 namespace vardel::testing {
@@ -42,8 +44,8 @@ const Obstacle kObstacles[] = {
      {.fileSizeLimit = std::nullopt, .unprivileged = true},
      fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
          fs::perms::others_read | fs::perms::others_exec},
-    {"FullDisk", {.fileSizeLimit = 0}},
-    {"DiskFullInTheMiddleOfTheFile", {.fileSizeLimit = 20}},
+    {"FileSizeLimit", {.fileSizeLimit = 0}},
+    {"FileSizeLimitInTheMiddleOfTheFile", {.fileSizeLimit = 20}},
 };
 
 struct SaveKind {
@@ -60,18 +62,6 @@ const SaveKind kSaveKinds[] = {
 
 void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.name; }
 void PrintTo(const SaveKind& kind, std::ostream* out) { *out << kind.name; }
-
-// The texts of the message boxes in a trace (UTF-8), a line each.
-std::string BoxTexts(const std::string& trace) {
-  std::istringstream lines(trace);
-  std::string texts;
-  for (std::string line; std::getline(lines, line);) {
-    TraceEvent event;
-    event.line = line;
-    if (event.Field("event") == "messagebox") texts += event.Field("text") + "\n";
-  }
-  return texts;
-}
 
 std::vector<std::string> SystemFolderNames(const GameFolder& folder) {
   std::vector<std::string> names;
