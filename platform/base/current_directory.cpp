@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/base/base.h"
@@ -25,15 +26,17 @@ std::string WindowsFormOfWorkingDirectory() {
   return sjis;
 }
 
-// Said once: from then on the files are only looked for loose.
-void SayTooLongOnce(std::size_t size, unsigned length) {
-  static bool said = false;
-  if (said) return;
-  said = true;
+// Said once for each folder: from then on its files are looked for loose.
+void SayTooLong(const std::string& folder, unsigned length) {
+  static std::mutex sayingMutex;
+  static std::string said;
+  std::lock_guard lock(sayingMutex);
+  if (folder == said) return;
+  said = folder;
   std::fprintf(stderr,
                "vardel: the working directory's Windows-form path is %zu bytes long, more than the %u bytes "
                "the file layer takes: archives below it are not looked for\n",
-               size, length - 1);
+               folder.size(), length - 1);
 }
 
 }  // namespace
@@ -43,7 +46,7 @@ unsigned GetCurrentDirectoryA(unsigned length, char* buffer) {
   if (folder.empty()) return 0;
   const auto size = static_cast<unsigned>(folder.size());
   if (buffer == nullptr || size >= length) {
-    if (buffer != nullptr && length > 0) SayTooLongOnce(folder.size(), length);
+    if (buffer != nullptr && length > 0) SayTooLong(folder, length);
     return size + 1;
   }
   std::memcpy(buffer, folder.c_str(), size + 1);

@@ -1,6 +1,8 @@
 // Game paths (Windows form or relative, Shift-JIS) on the file system, and
 // the working directory in Windows form.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -15,11 +17,18 @@
 namespace vardel {
 namespace {
 
-// The Windows form of a file-system path, letters a to z upper-cased
-// outside double-byte characters, as the archive lookup hands paths on.
-std::string UpperWindowsForm(const std::filesystem::path& path) {
+// The Windows form of a file-system path while drive Z: stands for the
+// file system's root.
+std::string WindowsForm(const std::filesystem::path& path) {
   std::string form = "Z:" + HostNameToSjis(path.string());
   std::ranges::replace(form, '/', '\\');
+  return form;
+}
+
+// The same, letters a to z upper-cased outside double-byte characters, as the
+// archive lookup hands paths on.
+std::string UpperWindowsForm(const std::filesystem::path& path) {
+  std::string form = WindowsForm(path);
   for (std::size_t at = 0; at < form.size(); ++at) {
     if (IsSjisLeadByte(static_cast<unsigned char>(form[at]))) {
       ++at;
@@ -79,8 +88,7 @@ TEST_F(GamePathTest, DriveLettersAndLeadingSeparatorsStandForTheRoot) {
 }
 
 TEST_F(GamePathTest, WorkingDirectoryReadsAsAWindowsPathOnDriveZ) {
-  std::string expected = "Z:" + folder.path().string();
-  std::ranges::replace(expected, '/', '\\');
+  const std::string expected = WindowsForm(folder.path());
   char buffer[4096];
   ASSERT_EQ(GetCurrentDirectoryA(sizeof buffer, buffer), expected.size());
   EXPECT_EQ(std::string(buffer), expected);
@@ -112,6 +120,118 @@ TEST_F(GamePathTest, SetCurrentDirectoryTakesGamePaths) {
   EXPECT_EQ(files.getDir(saved), 0);
   EXPECT_EQ(files.setDir(saved), 0);
   EXPECT_EQ(std::filesystem::current_path(), folder.path());
+}
+
+// Folder listings are kept while the folder stays as it was: whatever
+// changes in it is found by the very next lookup.
+class FolderChanges : public GamePathTest {
+ protected:
+  // The folder's modification time a day back, always the same, as a
+  // folder left alone since.
+  void settle(const char* name) const {
+    const timespec times[2] = {dayAgo_, dayAgo_};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
+  }
+
+ private:
+  timespec dayAgo_{time(nullptr) - 24 * 60 * 60, 0};
+};
+
+TEST_F(FolderChanges, AreNoticedInASettledFolder) {
+  folder.write("data/Old.txt", "x");
+  settle("data");
+  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
+  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
+
+  std::filesystem::rename(folder.path() / "data/Old.txt", folder.path() / "data/Other.txt");
+  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/OLD.TXT");
+  EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/Other.txt");
+
+  // A change whose folder then gets back its old modification time.
+  settle("data");
+  EXPECT_EQ(HostPath("data\\NEW.TXT"), "data/NEW.TXT");
+  folder.write("data/new.txt", "x");
+  settle("data");
+  EXPECT_EQ(HostPath("data\\NEW.TXT"), "data/new.txt");
+
+  // Another folder in its place, with the same times.
+  std::filesystem::rename(folder.path() / "data", folder.path() / "before");
+  folder.write("data/Fresh.txt", "x");
+  settle("data");
+  EXPECT_EQ(HostPath("data\\FRESH.TXT"), "data/Fresh.txt");
+  EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/OTHER.TXT");
+}
+
+// A folder's time may not move between two changes close together, so a
+// listing of a folder changed a moment ago is not kept.
+TEST_F(FolderChanges, AreNoticedRightAfterALookup) {
+  std::filesystem::create_directory(folder.path() / "fresh");
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    const std::string asAsked = "fresh\\F" + std::to_string(i) + ".TXT";
+    EXPECT_EQ(HostPath(asAsked), "fresh/F" + std::to_string(i) + ".TXT");
+    folder.write("fresh/" + name, "x");
+    EXPECT_EQ(HostPath(asAsked), "fresh/" + name);
+  }
+}
+
+// The file layer's start roots drive Z: at the working directory, the game
+// folder; its stop roots it at the file system's root again.
+class GameFolderAsDriveRoot : public GamePathTest {
+ protected:
+  GameFolderAsDriveRoot() { StartFileLayer(); }
+  ~GameFolderAsDriveRoot() override { StopFileLayer(); }
+
+  static std::string WorkingDirectoryInWindowsForm() {
+    char buffer[4096] = "untouched";
+    return GetCurrentDirectoryA(sizeof buffer, buffer) == 0 ? "(none)" : buffer;
+  }
+};
+
+TEST_F(GameFolderAsDriveRoot, WindowsPathsLieBelowTheGameFolder) {
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\");
+  const std::string file = (folder.path() / "system/bg01.jpg").string();
+  for (const char* path : {"Z:\\SYSTEM\\BG01.JPG", "c:\\system\\bg01.jpg", "\\System\\bg01.jpg", "Z:system\\bg01.jpg",
+                           "Z:\\..\\..\\system\\bg01.jpg", "Z:\\Music\\..\\..\\system\\bg01.jpg"}) {
+    EXPECT_EQ(HostPath(path), file) << path;
+  }
+  EXPECT_EQ(HostPath("Z:\\"), folder.path().string());
+
+  ASSERT_NE(SetCurrentDirectoryA("MUSIC"), 0);
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\Music");
+  EXPECT_EQ(HostPath("..\\system\\BG01.jpg"), "../system/bg01.jpg");
+  EXPECT_EQ(HostPath("..\\..\\..\\system\\BG01.jpg"), "../system/bg01.jpg");  // no higher than the root
+  EXPECT_EQ(HostPath("Z:\\"), folder.path().string());
+  ASSERT_NE(SetCurrentDirectoryA("..\\..\\.."), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+
+  // A working directory outside the game folder has no Windows form.
+  std::filesystem::current_path(folder.path().parent_path());
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), "(none)");
+  std::filesystem::current_path(folder.path());
+
+  StopFileLayer();
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), WindowsForm(folder.path()));
+  StartFileLayer();
+}
+
+// Only a working directory far below the game folder is too long to name;
+// that is said on standard error, once for that folder.
+TEST_F(GameFolderAsDriveRoot, AWorkingDirectoryTooLongToNameIsSaidOnce) {
+  std::filesystem::path deep = folder.path();
+  for (int level = 0; level < 8; ++level) deep /= std::string(40, static_cast<char>('a' + level));
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  char buffer[260] = "untouched";
+  testing::internal::CaptureStderr();
+  EXPECT_GT(GetCurrentDirectoryA(sizeof buffer, buffer), sizeof buffer);
+  EXPECT_GT(GetCurrentDirectoryA(sizeof buffer, buffer), sizeof buffer);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_STREQ(buffer, "untouched");
+  EXPECT_EQ(said,
+            "vardel: the working directory's Windows-form path is 330 bytes long, more than the 259 bytes the file "
+            "layer takes: archives below it are not looked for\n");
+  std::filesystem::current_path(folder.path());
 }
 
 TEST_F(GamePathTest, FoldersThatShiftJisCannotNameAreStillReached) {

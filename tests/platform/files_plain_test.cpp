@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -91,6 +93,65 @@ TEST_F(PlainFileTest, OpensOnlyExistingRegularFiles) {
   EXPECT_EQ(PlainFileOpen("data/missing.bin", 0, 1, 0), nullptr);
   EXPECT_EQ(PlainFileOpen("data", 0, 1, 0), nullptr);
   EXPECT_EQ(PlainFileOpen(nullptr, 0, 1, 0), nullptr);
+}
+
+// Reads of every size, small ones served ahead and large ones straight from
+// the file, after seeks back and forth: always the file's bytes, whole
+// blocks only, as a model of the rules tells.
+TEST_F(PlainFileTest, ReadsGiveTheFileBytesWhateverTheSizesAndSeeks) {
+  std::string bytes(200'000, '\0');
+  std::mt19937 random(3);
+  for (char& byte : bytes) byte = static_cast<char>(random());
+  folder.write("data/noise.bin", bytes);
+  OpenPlainFile file(PlainFileOpen("data/noise.bin", 0, 1, 0));
+  ASSERT_TRUE(file);
+  const auto size = static_cast<std::int64_t>(bytes.size());
+  std::int64_t position = 0;
+  bool atEnd = false;  // until a seek
+  std::string buffer(70'000, '\0');
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(testing::Message() << "step " << step << " at " << position);
+    if (random() % 4 == 0) {
+      position = static_cast<std::int64_t>(random() % (bytes.size() + 100));
+      ASSERT_EQ(PlainFileSeek(file.get(), position, 0), 0);
+      atEnd = false;
+    }
+    const std::size_t blockSize = random() % 3 == 0 ? 1 + random() % 16 : 1 + random() % 20'000;
+    const std::size_t blockCount = 1 + random() % (buffer.size() / blockSize);
+    const std::int64_t left = std::max<std::int64_t>(size - position, 0);
+    const std::size_t blocks = std::min<std::size_t>(blockCount, static_cast<std::size_t>(left) / blockSize);
+    ASSERT_EQ(PlainFileRead(buffer.data(), blockSize, blockCount, file.get()), blocks);
+    ASSERT_EQ(buffer.substr(0, blocks * blockSize), bytes.substr(static_cast<std::size_t>(std::min(position, size)), blocks * blockSize));
+    position += static_cast<std::int64_t>(blocks * blockSize);
+    ASSERT_EQ(PlainFileTell(file.get()), position);
+    atEnd = atEnd || blocks < blockCount;
+    ASSERT_EQ(PlainFileAtEnd(file.get()), atEnd ? -1 : 0);
+  }
+}
+
+// The size is the one the file had when it was opened: a file that grew is
+// read up to there, and a seek from the end counts from there; a file that
+// shrank ends where it now ends, a block cut short not counted.
+TEST_F(PlainFileTest, ReadsStopAtTheSizeAtOpenAndWhereAShrunkFileEnds) {
+  OpenPlainFile grown = open();
+  ASSERT_TRUE(grown);
+  folder.write("data/digits.bin", "0123456789abcdef");
+  EXPECT_EQ(PlainFileSeek(grown.get(), -2, 2), 0);
+  EXPECT_EQ(PlainFileTell(grown.get()), 8);
+  char bytes[16];
+  EXPECT_EQ(PlainFileRead(bytes, 1, 16, grown.get()), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "89");
+  EXPECT_EQ(PlainFileAtEnd(grown.get()), -1);
+
+  OpenPlainFile shrunk = open();
+  ASSERT_TRUE(shrunk);
+  ASSERT_EQ(truncate("data/digits.bin", 7), 0);
+  EXPECT_EQ(PlainFileRead(bytes, 3, 4, shrunk.get()), 2u);
+  EXPECT_EQ(std::string(bytes, 6), "012345");
+  EXPECT_EQ(PlainFileTell(shrunk.get()), 6);
+  EXPECT_EQ(PlainFileAtEnd(shrunk.get()), -1);
+  EXPECT_EQ(PlainFileRead(bytes, 12'000, 1, shrunk.get()), 0u);  // a large read, straight from the file
+  EXPECT_EQ(PlainFileTell(shrunk.get()), 6);
 }
 
 TEST_F(PlainFileTest, TheFileTableHoldsThePlainSetUntilAnotherIsInstalled) {

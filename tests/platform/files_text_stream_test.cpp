@@ -1,9 +1,13 @@
 // Text-mode streams of scripts and saves.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 #include "tests/platform/files_test_folder.h"
@@ -31,14 +35,17 @@ class TextStreamTest : public ::testing::Test {
     return CloseTextStream(stream);
   }
 
-  // No temporary file is left behind in the folder.
-  void ExpectOnlyFile(const char* name) {
+  std::vector<std::string> SystemFolderNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "system")) {
       names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{name});
+    std::ranges::sort(names);
+    return names;
   }
+
+  // No temporary file is left behind in the folder.
+  void ExpectOnlyFile(const char* name) { EXPECT_EQ(SystemFolderNames(), std::vector<std::string>{name}); }
 
   TestFolder folder;
 };
@@ -108,6 +115,49 @@ TEST_F(TextStreamTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(folder.read("system/save1.sv"), "old");
   ExpectOnlyFile("save1.sv");
 
+}
+
+// A process that has ended, whose id names nobody now.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A player that ends in the middle of a save leaves its temporary behind;
+// the next save of that file removes the temporaries whose player is gone,
+// and nothing else.
+TEST_F(TextStreamTest, ASaveRemovesTheTemporariesThatEndedPlayersLeftOfItsFile) {
+  const std::string gone = std::to_string(EndedProcess());
+  const std::string self = std::to_string(getpid());
+  const std::vector<std::string> swept = {"save1.sv.tmp" + gone + "-0", "save1.sv.tmp" + self + "-7"};
+  const std::vector<std::string> kept = {
+      "notes.txt",
+      "save1.sv.bak",
+      "save1.sv.tmp1-0",  // a player that runs: process 1 always does
+      "save1.sv.tmpx-0",
+      "save1.sv.tmp" + gone,
+      "save1.sv.tmp" + gone + "-0.old",
+      "save2.sv.tmp" + gone + "-0",  // another file's
+      "xsave1.sv.tmp" + gone + "-0",
+  };
+  for (const std::string& name : swept) folder.write("system/" + name, "left");
+  for (const std::string& name : kept) folder.write("system/" + name, "mine");
+
+  TextStream* stream = OpenTextStream("system/save1.sv", "w");
+  ASSERT_NE(stream, nullptr);
+  TextStream* again = OpenTextStream("system/save1.sv", "w");  // does not take the other's temporary
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(CloseTextStream(again), 0);
+  WriteTextByte(stream, 'x');
+  EXPECT_EQ(CloseTextStream(stream), 0);
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("save1.sv");
+  std::ranges::sort(expected);
+  EXPECT_EQ(SystemFolderNames(), expected);
+  EXPECT_EQ(folder.read("system/save1.sv"), "x");
 }
 
 TEST_F(TextStreamTest, AReadOnlyFileIsNotReplacedAndOthersKeepTheirPermissions) {

@@ -59,6 +59,10 @@ std::vector<std::string> PlayerArguments(const fs::path& gameFolder, const fs::p
     arguments.push_back("--max-ms");
     arguments.push_back(std::to_string(options.maxMs));
   }
+  if (!options.shots.empty()) {
+    arguments.push_back("--shots");
+    arguments.push_back(options.shots.string());
+  }
   return arguments;
 }
 
