@@ -44,13 +44,17 @@ struct FileFunctionTable {
 
 // The plain file layer: loose files of the file system, by Windows-form or
 // relative paths (drive letter, backslashes, Shift-JIS names, any ASCII case).
+// Only regular files open, and nothing else at a path is waited on: a named
+// pipe, a device or a folder is no file. A file's size is the one it had when
+// it was opened: reads stop there and a seek from the end counts from there.
 struct PlainFile;
 PlainFile* PlainFileOpen(const char* path, int cacheFlag, int blockRead, int asyncFlag);
 int PlainFileClose(PlainFile* file);
 std::int64_t PlainFileTell(PlainFile* file);
 int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin);
 // Whole blocks only: a block that does not fit before the end is not read,
-// sets the end flag and is not counted.
+// sets the end flag and is not counted; nor is a block cut short because the
+// file shrank, and the position stays before it.
 std::size_t PlainFileRead(void* buffer, std::size_t blockSize, std::size_t blockCount, PlainFile* file);
 int PlainFileAtEnd(PlainFile* file);  // -1 once a read found the end, else 0
 int PlainFileIdle(PlainFile* file);   // 1 when no read is pending

@@ -100,11 +100,9 @@ pid_t TemporaryOwner(std::string_view name, std::string_view fileName) {
   return owner;
 }
 
-bool AnotherPlayerRuns(pid_t process) {
-  return process != getpid() && (kill(process, 0) == 0 || errno == EPERM);
-}
+bool OtherProcessRuns(pid_t process) { return process != getpid() && (kill(process, 0) == 0 || errno == EPERM); }
 
-// Removes the temporaries of `finalPath` that no running player writes.
+// Removes the temporaries of `finalPath` that no running process writes.
 void SweepStaleTemporaries(const std::string& finalPath) {
   const std::size_t nameStart = finalPath.rfind('/') + 1;  // 0 without a slash
   const std::string folder = finalPath.substr(0, nameStart);
@@ -114,7 +112,7 @@ void SweepStaleTemporaries(const std::string& finalPath) {
   while (const dirent* entry = readdir(dir.get())) {
     const pid_t owner = TemporaryOwner(entry->d_name, fileName);
     const std::string path = folder + entry->d_name;
-    if (owner > 0 && !AnotherPlayerRuns(owner) && !InUse().contains(path)) unlink(path.c_str());
+    if (owner > 0 && !OtherProcessRuns(owner) && !InUse().contains(path)) unlink(path.c_str());
   }
 }
 
@@ -124,9 +122,12 @@ int CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPa
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     temporaryPath = finalPath + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    InUse().add(temporaryPath);
     const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor >= 0) InUse().add(temporaryPath);
-    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    if (descriptor >= 0) return descriptor;
+    const int failure = errno;
+    InUse().remove(temporaryPath);
+    if (failure != EEXIST) return -1;
   }
   return -1;
 }

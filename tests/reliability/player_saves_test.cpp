@@ -98,7 +98,8 @@ class PlayerSaveFaults : public ::testing::TestWithParam<std::tuple<Obstacle, Sa
 // system folder is copied out afterwards, as the tmpfs is seen in the child
 // alone.
 TEST_P(PlayerSaveFaults, AreReportedAndLeaveTheEarlierSavesAlone) {
-  const auto& [obstacle, kind] = GetParam();
+  const Obstacle& obstacle = std::get<0>(GetParam());
+  const SaveKind& kind = std::get<1>(GetParam());
   GameFolder folder;
   folder.WriteBootScript("start.txt");
   folder.WriteScript("start.txt", kind.scenario);
