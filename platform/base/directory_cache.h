@@ -11,7 +11,7 @@
 namespace vardel {
 
 struct FolderEntry {
-  bool listed = false;               // the folder exists and could be listed
+  bool listed = false;              // the folder exists and could be listed
   std::optional<std::string> name;  // the entry found, when one was
 };
 

@@ -18,7 +18,8 @@ std::mutex logWrite;
 // Appends to a regular file only: a named pipe in its place is neither
 // waited on nor written to.
 vardel::UniqueDescriptor OpenLog() {
-  vardel::UniqueDescriptor log(open("Log.txt", O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+  vardel::UniqueDescriptor log(
+      open("Log.txt", O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
   struct stat status;
   if (!log || fstat(log.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
   return log;

@@ -22,7 +22,8 @@ struct ReadAhead {
   std::size_t length = 0;
 
   bool holds(std::int64_t position, std::size_t count) const {
-    return position >= start && position - start + static_cast<std::int64_t>(count) <= static_cast<std::int64_t>(length);
+    return position >= start &&
+           position - start + static_cast<std::int64_t>(count) <= static_cast<std::int64_t>(length);
   }
 };
 
@@ -43,8 +44,8 @@ std::size_t ReadThroughReadAhead(PlainFile& file, char* destination, std::size_t
     if (!ahead.bytes) ahead.bytes = std::make_unique<char[]>(kReadAheadBytes);
     const auto left = static_cast<std::size_t>(file.file.size - file.position);
     ahead.start = file.position;
-    ahead.length = vardel::ReadAt(file.file.descriptor.get(), ahead.bytes.get(), std::min(kReadAheadBytes, left),
-                                  file.position);
+    ahead.length =
+        vardel::ReadAt(file.file.descriptor.get(), ahead.bytes.get(), std::min(kReadAheadBytes, left), file.position);
   }
   const auto offset = static_cast<std::size_t>(file.position - ahead.start);
   const std::size_t available = std::min(count, ahead.length > offset ? ahead.length - offset : 0);

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -121,7 +121,8 @@ TEST_F(PlainFileTest, ReadsGiveTheFileBytesWhateverTheSizesAndSeeks) {
     const std::int64_t left = std::max<std::int64_t>(size - position, 0);
     const std::size_t blocks = std::min<std::size_t>(blockCount, static_cast<std::size_t>(left) / blockSize);
     ASSERT_EQ(PlainFileRead(buffer.data(), blockSize, blockCount, file.get()), blocks);
-    ASSERT_EQ(buffer.substr(0, blocks * blockSize), bytes.substr(static_cast<std::size_t>(std::min(position, size)), blocks * blockSize));
+    ASSERT_EQ(buffer.substr(0, blocks * blockSize),
+              bytes.substr(static_cast<std::size_t>(std::min(position, size)), blocks * blockSize));
     position += static_cast<std::int64_t>(blocks * blockSize);
     ASSERT_EQ(PlainFileTell(file.get()), position);
     atEnd = atEnd || blocks < blockCount;

@@ -114,7 +114,6 @@ TEST_F(TextStreamTest, AFailedWriteLeavesTheOldFile) {
   EXPECT_EQ(result, -1);
   EXPECT_EQ(folder.read("system/save1.sv"), "old");
   ExpectOnlyFile("save1.sv");
-
 }
 
 // A process that has ended, whose id names nobody now.

@@ -52,11 +52,13 @@ TEST_P(GameFolderDepth, PlaysItsArchives) {
   ASSERT_GE(fs::absolute(game).string().size(), GetParam().bytes);
   scratch.WriteSolidPicture("red.png", 640, 480, Rgb(0xC8, 0x1E, 0x1E));
   std::string error;
-  const auto archive = pack::BuildArchive(pack::PackFolder("", {pack::PackFile("title.png", Bytes(scratch.path() / "red.png"))}), {}, &error);
+  const auto archive = pack::BuildArchive(
+      pack::PackFolder("", {pack::PackFile("title.png", Bytes(scratch.path() / "red.png"))}), {}, &error);
   ASSERT_FALSE(archive.empty()) << error;
   std::ofstream(game / "bg.dxa", std::ios::binary)
       .write(reinterpret_cast<const char*>(archive.data()), static_cast<std::streamsize>(archive.size()));
-  std::ofstream(game / "setup.txt", std::ios::binary) << "@h,bg/title.png,1\r\n@startf,start.txt\r\n@@\r\nbonus.txt\r\n";
+  std::ofstream(game / "setup.txt", std::ios::binary)
+      << "@h,bg/title.png,1\r\n@startf,start.txt\r\n@@\r\nbonus.txt\r\n";
   std::string systemSave;
   for (int line = 0; line < 10; ++line) systemSave += "\r\n";
   for (int line = 0; line < 10; ++line) systemSave += "0\r\n";

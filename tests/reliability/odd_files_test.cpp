@@ -46,7 +46,9 @@ const OddFile kOddFiles[] = {
     {"NamedPipe", [](const fs::path& path) { return mkfifo(path.c_str(), 0644) == 0 ? -1 : -2; }},
     // With a writer, opening the pipe does not wait, but reading it does.
     {"NamedPipeWithASilentWriter",
-     [](const fs::path& path) { return mkfifo(path.c_str(), 0644) == 0 ? open(path.c_str(), O_RDWR | O_CLOEXEC) : -2; }},
+     [](const fs::path& path) {
+       return mkfifo(path.c_str(), 0644) == 0 ? open(path.c_str(), O_RDWR | O_CLOEXEC) : -2;
+     }},
     {"Device", [](const fs::path& path) { return symlink("/dev/zero", path.c_str()) == 0 ? -1 : -2; }},
     {"Folder", [](const fs::path& path) { return mkdir(path.c_str(), 0755) == 0 ? -1 : -2; }},
 };
@@ -84,8 +86,7 @@ const Opening kOpenings[] = {
     {"Music", "bgm/theme.wav", [](HeadlessSession&) { return Loaded(PlayMusicFile("bgm/theme.wav", 1)); }},
     // The thing stands where the archive of system/ would: the loose image
     // beside it loads.
-    {"ArchiveOfTheFolder", "system.dxa",
-     [](HeadlessSession&) { return Loaded(LoadImageFile("system/loose.png", 0)); }},
+    {"ArchiveOfTheFolder", "system.dxa", [](HeadlessSession&) { return Loaded(LoadImageFile("system/loose.png", 0)); }},
     {"PlainFile", "data.bin",
      [](HeadlessSession&) {
        PlainFile* file = PlainFileOpen("data.bin", 0, 1, 0);

@@ -53,8 +53,8 @@ class InputFile {
 
 std::vector<std::string> PlayerArguments(const fs::path& gameFolder, const fs::path& input,
                                          const PlayerOptions& options) {
-  std::vector<std::string> arguments = {VARDEL_HEADLESS_DRIVER, "--dir", gameFolder.string(), "--input",
-                                        input.string(), "--trace", "/dev/stdout"};
+  std::vector<std::string> arguments = {VARDEL_HEADLESS_DRIVER, "--dir",   gameFolder.string(), "--input",
+                                        input.string(),         "--trace", "/dev/stdout"};
   if (options.maxMs > 0) {
     arguments.push_back("--max-ms");
     arguments.push_back(std::to_string(options.maxMs));

@@ -13,8 +13,8 @@
 namespace vardel::testing {
 
 struct PlayerOptions {
-  std::string input;         // driver input actions, one a line
-  std::int64_t maxMs = 0;    // the window closes at this virtual time; 0: never
+  std::string input;              // driver input actions, one a line
+  std::int64_t maxMs = 0;         // the window closes at this virtual time; 0: never
   std::filesystem::path shots{};  // where "shot NAME" actions write NAME.png
   std::optional<std::uint64_t> fileSizeLimit{};
   std::chrono::milliseconds timeLimit{30'000};  // killed when it runs longer
