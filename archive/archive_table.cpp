@@ -4,6 +4,7 @@
 
 #include "archive/archive_state.h"
 #include "archive/directory_walk.h"
+#include "archive/name_index.h"
 #include "platform/base/base.h"
 
 namespace {
@@ -166,6 +167,7 @@ int CloseArchiveFile(ArchiveContext* context) {
   if (context->file == nullptr) return 0;
   PlainFileClose(context->file);
   if (context->block != nullptr) FreeMemory(context->block);
+  FreeArchiveNameIndex(context->nameIndex);
   *context = ArchiveContext{};
   return 0;
 }
