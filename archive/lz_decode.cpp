@@ -21,6 +21,7 @@ namespace {
 constexpr int kRepeatForm = 3;
 constexpr unsigned kExtensionBit = 4;
 constexpr std::size_t kMinimumMatch = 4;
+constexpr std::uint64_t kLongestMatch = kMinimumMatch + 31 + 255 * 32;  // 8,195
 
 struct LzCursor {
   const std::uint8_t* in;
@@ -236,4 +237,10 @@ std::int64_t DecodeArchiveLz(const std::uint8_t* source, std::size_t sourceSize,
     if (DecodeToken(cursor, header.escapeByte) != 0) return -1;
   }
   return cursor.written == header.decodedSize ? std::int64_t{header.decodedSize} : -1;
+}
+
+bool ArchiveLzSizesPossible(std::uint64_t decodedSize, std::uint64_t encodedSize) {
+  if (encodedSize < kCompressedMemberHeaderSize) return false;
+  const std::uint64_t tokenBytes = encodedSize - kCompressedMemberHeaderSize;
+  return tokenBytes <= 2 * decodedSize && 3 * decodedSize <= tokenBytes * kLongestMatch;
 }

@@ -56,9 +56,15 @@ int ReadCompressedBytes(ArchiveMemberStream* stream) {
   return decoded ? 0 : -1;
 }
 
+// The sizes are held against the bound and against each other before
+// anything is allocated for them, so that a damaged or hostile entry cannot
+// make the player allocate what its bytes could never fill.
 int LoadCompressedMember(ArchiveMemberStream* stream) {
   const ArchiveFileEntry& entry = stream->entry;
-  if (entry.compressedSize < kCompressedMemberHeaderSize) return -1;
+  if (entry.size > kArchiveMostMemberBytes || entry.compressedSize > kArchiveMostMemberBytes ||
+      !ArchiveLzSizesPossible(entry.size, entry.compressedSize)) {
+    return -1;
+  }
   const std::size_t decodedBytes = std::max<std::size_t>(entry.size, 1);
   stream->decodedBuffer = static_cast<std::uint8_t*>(AllocateMemory(decodedBytes, __FILE__, __LINE__));
   stream->pendingBuffer = static_cast<std::uint8_t*>(AllocateMemory(entry.compressedSize, __FILE__, __LINE__));

@@ -317,6 +317,7 @@ TEST(DecodeArchiveLz, RandomStreamsOfEveryTokenFormEqualTheReference) {
     ExpectSameAsReference(stream, stream[0] | stream[1] << 8 | stream[2] << 16, "valid");
     Bytes expected;
     ASSERT_GE(ReferenceDecode(stream, 1 << 20, expected), 0) << "the generator made a bad stream";
+    EXPECT_TRUE(ArchiveLzSizesPossible(expected.size(), stream.size()));
   }
   for (std::size_t count : forms) EXPECT_GT(count, 100u);
 }
@@ -352,6 +353,28 @@ TEST(DecodeArchiveLz, DamagedRandomStreamsAreRefusedAsTheReferenceRefusesThem) {
     }
     ExpectSameAsReference(stream, capacity, "damaged");
   }
+}
+
+// The streams that stretch each size bound the most: escaped literals alone
+// (two bytes each), and after one literal and one match, nothing but
+// repeat-form matches of the longest length a 3-byte token can give.
+TEST(ArchiveLzSizesPossible, HoldsForTheSparsestAndDensestStreams) {
+  const Bytes escaped = Stream(50, 0x41, Bytes(100, 0x41));
+  Bytes dense = {0x41};
+  AppendMatch(dense, 8195, 0, 1);
+  for (int i = 0; i < 100; ++i) {
+    dense.insert(dense.end(), {0xFF, 0xF7, 0xFF});  // length 30 + 255 * 32 + 4, the previous distance plus 1
+  }
+  const std::size_t denseSize = 1 + 8195 + 100 * 8194;
+  for (const Bytes& stream : {escaped, Stream(denseSize, 0xFF, dense)}) {
+    const std::size_t decodedSize = stream[0] | stream[1] << 8 | stream[2] << 16;
+    ASSERT_EQ(Decode(stream, decodedSize).result, static_cast<std::int64_t>(decodedSize));
+    EXPECT_TRUE(ArchiveLzSizesPossible(decodedSize, stream.size()));
+  }
+  EXPECT_FALSE(ArchiveLzSizesPossible(49, escaped.size()));
+  EXPECT_FALSE(ArchiveLzSizesPossible(3 * denseSize, dense.size() + 9));
+  EXPECT_FALSE(ArchiveLzSizesPossible(0, 8));
+  EXPECT_TRUE(ArchiveLzSizesPossible(0, 9));
 }
 
 }  // namespace
