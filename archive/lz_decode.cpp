@@ -113,8 +113,6 @@ constexpr std::size_t kTokenWindow = 8;
 constexpr std::size_t kCopyOvershoot = 16;
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
-std::uint64_t LoadWord(const std::uint8_t* at) { return LoadU64(at); }
-
 void StoreWord(std::uint8_t* at, std::uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
 // Literals before the first escape byte among the word's 8 bytes (8 when
@@ -151,7 +149,7 @@ void CopyMatchWide(std::uint8_t* out, std::size_t distance, std::size_t length) 
   }
 }
 
-[[gnu::noinline]] int DecodeFast(LzCursor& cursor, std::uint8_t escape) {
+int DecodeFast(LzCursor& cursor, std::uint8_t escape) {
   const std::uint64_t repeatedEscape = kEveryByte * escape;
   const std::uint8_t* in = cursor.in;
   const std::uint8_t* const inEnd = cursor.in + cursor.inLeft;
@@ -161,7 +159,7 @@ void CopyMatchWide(std::uint8_t* out, std::size_t distance, std::size_t length) 
   std::size_t previous = cursor.previousDistance;
   int result = 0;
   while (static_cast<std::size_t>(inEnd - in) >= kTokenWindow) {
-    const std::uint64_t token = LoadWord(in);
+    const std::uint64_t token = LoadU64(in);
     if (static_cast<std::uint8_t>(token) != escape) {
       if (outSize - written < 8) break;
       StoreWord(out + written, token);

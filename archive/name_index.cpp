@@ -17,7 +17,7 @@ constexpr std::size_t kFirstNameSlots = 64;
 constexpr std::size_t kFirstDirectorySlots = 16;
 
 struct NameSlot {
-  std::uint32_t hash;       // the upper half of the name's 64-bit hash; its low bits pick the slot
+  std::uint32_t hash;       // of the name, its directory and its kind; its low bits pick the slot
   std::uint32_t directory;  // kFree for a free slot
   std::uint32_t entry;
 };
