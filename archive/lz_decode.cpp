@@ -105,12 +105,12 @@ int DecodeToken(LzCursor& cursor, std::uint8_t escape) {
 
 // The fast loop works where every token lies whole in the next 8 input bytes
 // and a literal run may store 8 bytes at once, and a match copies in wide
-// blocks that may run up to 15 bytes past its end while that stays inside
+// blocks that may run up to 31 bytes past its end while that stays inside
 // the decoded size: bytes written past the output's end are overwritten by
 // the tokens that follow. It refuses what the exact decoder refuses; the
 // last bytes of the stream go to the exact decoder.
 constexpr std::size_t kTokenWindow = 8;
-constexpr std::size_t kCopyOvershoot = 16;
+constexpr std::size_t kCopyOvershoot = 32;
 constexpr std::uint64_t kEveryByte = 0x0101010101010101;
 
 void StoreWord(std::uint8_t* at, std::uint64_t word) { std::memcpy(at, &word, sizeof word); }
@@ -134,7 +134,12 @@ constexpr std::array<std::uint8_t, 16> kWidenedDistance = {0,  16, 16, 18, 16, 2
 // there the pattern repeats at a multiple of the distance of 16 or more.
 void CopyMatchWide(std::uint8_t* out, std::size_t distance, std::size_t length) {
   std::uint8_t* const end = out + length;
-  if (distance < 16) {
+  if (distance >= 16) {
+    // Most matches are short: two blocks without a test between them.
+    std::memcpy(out, out - distance, 16);
+    std::memcpy(out + 16, out + 16 - distance, 16);
+    out += 32;
+  } else {
     const std::uint8_t* source = out - distance;
     for (std::size_t i = 0, j = 0; i < 16; ++i) {
       out[i] = source[j];
