@@ -11,6 +11,7 @@
 namespace {
 
 using archive_test::Bytes;
+using archive_test::NoiseBytes;
 using archive_test::PrintTo;
 
 void PutU32(Bytes& out, std::size_t value) {
@@ -305,6 +306,23 @@ void ExpectSameAsReference(const Bytes& stream, std::size_t capacity, const char
   for (std::size_t i = capacity; i < out.size(); ++i) ASSERT_EQ(out[i], 0xCD) << what << ": wrote past the destination";
   if (result >= 0) {
     ASSERT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << what;
+  }
+}
+
+// The wide copies run past a match's end: a match followed by few bytes
+// must still write nothing past the decoded size.
+TEST(DecodeArchiveLz, MatchesNearTheEndWriteNothingPastTheDecodedSize) {
+  for (std::size_t tail = 0; tail <= 64; ++tail) {
+    for (std::size_t distance : {1, 3, 15, 16, 40}) {
+      for (std::size_t length : {4, 5, 17, 33, 40}) {
+        Bytes tokens = NoiseBytes(40, static_cast<std::uint32_t>(tail));
+        for (std::uint8_t& byte : tokens) byte &= 0x7F;  // no escape byte among the literals
+        AppendMatch(tokens, length, 0, distance);
+        tokens.insert(tokens.end(), tail, 0x41);
+        const Bytes stream = Stream(40 + length + tail, 0xFF, tokens);
+        ExpectSameAsReference(stream, 40 + length + tail, "near the end");
+      }
+    }
   }
 }
 
