@@ -297,7 +297,10 @@ void RegisterLookup(const Scratch& scratch) {
   constexpr std::size_t kSmall = 100;
   WriteArchive(scratch, "lookup.dxa",
                vardel::pack::PackFolder("", {NumberedFolder("LARGE", kLarge), NumberedFolder("SMALL", kSmall)}));
-  auto context = std::make_shared<ArchiveContext>();
+  std::shared_ptr<ArchiveContext> context(new ArchiveContext{}, [](ArchiveContext* opened) {
+    CloseArchiveFile(opened);
+    delete opened;
+  });
   CheckOrDie(OpenArchiveFile(context.get(), "lookup.dxa", nullptr) == 0, "lookup archive did not open");
   const auto large = SpreadPaths("LARGE", kLarge, kSmall);
   const auto small = SpreadPaths("SMALL", kSmall, kSmall);
