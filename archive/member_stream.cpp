@@ -51,7 +51,8 @@ int ReadCompressedBytes(ArchiveMemberStream* stream) {
     return 0;
   }
   const bool decoded =
-      ReadArchiveBytes(stream->pendingBuffer, size, file, stream->archive->key) == 0 && DecodeMember(stream) == 0;
+      ReadArchiveBytes(stream->pendingBuffer, size, file, stream->archive->key, stream->pendingOffset) == 0 &&
+      DecodeMember(stream) == 0;
   FreeBuffer(&stream->pendingBuffer);
   return decoded ? 0 : -1;
 }
@@ -82,7 +83,8 @@ int ReadStoredBytes(ArchiveMemberStream* stream, void* buffer, std::size_t lengt
   stream->pendingOffset = MemberDataOffset(*stream) + static_cast<std::uint64_t>(stream->position);
   const auto offset = static_cast<std::int64_t>(stream->pendingOffset);
   if (PlainFileTell(file) != offset && PlainFileSeek(file, offset, 0) != 0) return -1;
-  if (stream->asynchronous == 0) return ReadArchiveBytes(buffer, length, file, stream->archive->key);
+  if (stream->asynchronous == 0)
+    return ReadArchiveBytes(buffer, length, file, stream->archive->key, stream->pendingOffset);
   if (PlainFileRead(buffer, length, 1, file) != 1) return -1;
   stream->destination = buffer;
   stream->length = static_cast<std::int32_t>(length);

@@ -74,11 +74,11 @@ void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, con
   for (std::size_t i = whole * kPatternBytes; i < length; ++i) bytes[i] ^= pattern[i % kPatternBytes];
 }
 
-int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key) {
-  const std::int64_t position = PlainFileTell(file);
+int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key,
+                     std::uint64_t position) {
   const std::size_t items = PlainFileRead(destination, size, 1, file);
   while (PlainFileIdle(file) == 0) Sleep(0);
-  if (position < 0 || (size != 0 && items != 1)) return -1;
-  ApplyArchiveKey(destination, size, static_cast<std::uint64_t>(position), key);
+  if (size != 0 && items != 1) return -1;
+  ApplyArchiveKey(destination, size, position, key);
   return 0;
 }
