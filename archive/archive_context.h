@@ -9,6 +9,7 @@
 #include "archive/scramble.h"
 
 struct PlainFile;
+struct ArchiveNameIndex;
 
 inline constexpr std::size_t kArchivePathBytes = 256;
 
@@ -23,7 +24,8 @@ struct ArchiveContext {
   const std::uint8_t* nameTable;
   const std::uint8_t* currentDirectory;
   ArchiveKey key;
-  std::uint64_t fileSize;  // every offset read from the archive is held against it
+  std::uint64_t fileSize;       // every offset read from the archive is held against it
+  ArchiveNameIndex* nameIndex;  // built on the first lookup, freed with the archive
 };
 
 // Allocated on its own, so that the context keeps its address while member

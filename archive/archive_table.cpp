@@ -4,6 +4,7 @@
 
 #include "archive/archive_state.h"
 #include "archive/directory_walk.h"
+#include "archive/name_index.h"
 #include "platform/base/base.h"
 
 namespace {
@@ -66,7 +67,7 @@ int MeasureFile(ArchiveContext* context) {
 int ReadSignedHeader(ArchiveContext* context) {
   std::uint8_t bytes[kArchiveHeaderSize];
   if (PlainFileSeek(context->file, 0, 0) != 0) return -1;
-  if (ReadArchiveBytes(bytes, sizeof bytes, context->file, context->key) != 0) return -1;
+  if (ReadArchiveBytes(bytes, sizeof bytes, context->file, context->key, 0) != 0) return -1;
   context->header = DecodeArchiveHeader(bytes);
   return context->header.signature == kArchiveSignature ? 0 : -1;
 }
@@ -94,7 +95,9 @@ int ReadHeaderBlock(ArchiveContext* context) {
   context->block = static_cast<std::uint8_t*>(AllocateMemory(header.blockSize, __FILE__, __LINE__));
   if (context->block == nullptr) return -1;
   if (PlainFileSeek(context->file, header.blockOffset, 0) != 0) return -1;
-  if (ReadArchiveBytes(context->block, header.blockSize, context->file, context->key) != 0) return -1;
+  if (ReadArchiveBytes(context->block, header.blockSize, context->file, context->key, header.blockOffset) != 0) {
+    return -1;
+  }
   context->nameTable = context->block;
   context->fileTable = context->block + header.fileTableOffset;
   context->directoryTable = context->block + header.directoryTableOffset;
@@ -166,6 +169,7 @@ int CloseArchiveFile(ArchiveContext* context) {
   if (context->file == nullptr) return 0;
   PlainFileClose(context->file);
   if (context->block != nullptr) FreeMemory(context->block);
+  FreeArchiveNameIndex(context->nameIndex);
   *context = ArchiveContext{};
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "archive/name_index.h"
 #include "archive/sjis_units.h"
 
 namespace {
@@ -14,10 +15,11 @@ std::uint64_t FileTableSize(const ArchiveContext& context) {
   return context.header.blockSize - context.header.fileTableOffset;
 }
 
-// The first entry of the directory whose kind is wanted and whose name
-// record matches the key; entries with damaged name records never match.
-const std::uint8_t* LookUpKey(const ArchiveContext& context, const std::uint8_t* directory, const ArchiveNameKey& key,
-                              bool wantDirectory) {
+// The first entry of the directory, in table order, whose kind is wanted and
+// whose name record matches the key; entries with damaged name records never
+// match.
+const std::uint8_t* ScanForKey(const ArchiveContext& context, const std::uint8_t* directory, const ArchiveNameKey& key,
+                               bool wantDirectory) {
   const ArchiveDirectoryRecord record = DecodeArchiveDirectoryRecord(directory);
   for (std::uint32_t i = 0; i < record.entryCount; ++i) {
     const std::uint8_t* at = ArchiveDirectoryEntry(context, directory, i);
@@ -28,6 +30,14 @@ const std::uint8_t* LookUpKey(const ArchiveContext& context, const std::uint8_t*
     if (ArchiveNameMatches(name, key)) return at;
   }
   return nullptr;
+}
+
+// Through the name index; by a walk of the directory where it has no index.
+const std::uint8_t* LookUpKey(ArchiveContext* context, const std::uint8_t* directory, const ArchiveNameKey& key,
+                              bool wantDirectory) {
+  const std::uint8_t* found;
+  if (LookUpIndexedName(context, directory, key, wantDirectory, &found) == 0) return found;
+  return ScanForKey(*context, directory, key, wantDirectory);
 }
 
 // The last backslash of the path that is a unit of its own, or null.
@@ -96,7 +106,7 @@ const std::uint8_t* FindArchiveFileEntry(ArchiveContext* context, const char* in
   ArchiveNameKey key;
   if ((lastBackslash == nullptr || WalkComponents(context, innerPath, lastBackslash) == 0) &&
       BuildNameKey(name, &key) == 0) {
-    found = LookUpKey(*context, context->currentDirectory, key, false);
+    found = LookUpKey(context, context->currentDirectory, key, false);
   }
   context->currentDirectory = start;
   return found;
@@ -116,7 +126,7 @@ int ChangeArchiveDirectory(ArchiveContext* context, const char* path) {
 }
 
 int EnterArchiveDirectory(ArchiveContext* context, const ArchiveNameKey& key) {
-  const std::uint8_t* entry = LookUpKey(*context, context->currentDirectory, key, true);
+  const std::uint8_t* entry = LookUpKey(context, context->currentDirectory, key, true);
   if (entry == nullptr) return -1;
   const std::uint32_t offset = DecodeArchiveFileEntry(entry, context->header.version).dataOffset;
   const std::uint8_t* directory = ArchiveDirectoryAt(*context, offset);

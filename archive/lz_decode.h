@@ -18,3 +18,9 @@
 // before the decoded size is reached.
 std::int64_t DecodeArchiveLz(const std::uint8_t* source, std::size_t sourceSize, std::uint8_t* destination,
                              std::size_t destinationSize);
+
+// Whether a token stream of `encodedSize` bytes, its header included, can
+// decode to `decodedSize` bytes at all: a decoded byte costs at most two
+// bytes of the stream (an escaped literal), and a byte of the stream yields
+// at most 8,195 / 3 decoded bytes (the longest match in a 3-byte token).
+bool ArchiveLzSizesPossible(std::uint64_t decodedSize, std::uint64_t encodedSize);

@@ -51,14 +51,21 @@ int ReadCompressedBytes(ArchiveMemberStream* stream) {
     return 0;
   }
   const bool decoded =
-      ReadArchiveBytes(stream->pendingBuffer, size, file, stream->archive->key) == 0 && DecodeMember(stream) == 0;
+      ReadArchiveBytes(stream->pendingBuffer, size, file, stream->archive->key, stream->pendingOffset) == 0 &&
+      DecodeMember(stream) == 0;
   FreeBuffer(&stream->pendingBuffer);
   return decoded ? 0 : -1;
 }
 
+// The sizes are held against the bound and against each other before
+// anything is allocated for them, so that a damaged or hostile entry cannot
+// make the player allocate what its bytes could never fill.
 int LoadCompressedMember(ArchiveMemberStream* stream) {
   const ArchiveFileEntry& entry = stream->entry;
-  if (entry.compressedSize < kCompressedMemberHeaderSize) return -1;
+  if (entry.size > kArchiveMostMemberBytes || entry.compressedSize > kArchiveMostMemberBytes ||
+      !ArchiveLzSizesPossible(entry.size, entry.compressedSize)) {
+    return -1;
+  }
   const std::size_t decodedBytes = std::max<std::size_t>(entry.size, 1);
   stream->decodedBuffer = static_cast<std::uint8_t*>(AllocateMemory(decodedBytes, __FILE__, __LINE__));
   stream->pendingBuffer = static_cast<std::uint8_t*>(AllocateMemory(entry.compressedSize, __FILE__, __LINE__));
@@ -76,7 +83,8 @@ int ReadStoredBytes(ArchiveMemberStream* stream, void* buffer, std::size_t lengt
   stream->pendingOffset = MemberDataOffset(*stream) + static_cast<std::uint64_t>(stream->position);
   const auto offset = static_cast<std::int64_t>(stream->pendingOffset);
   if (PlainFileTell(file) != offset && PlainFileSeek(file, offset, 0) != 0) return -1;
-  if (stream->asynchronous == 0) return ReadArchiveBytes(buffer, length, file, stream->archive->key);
+  if (stream->asynchronous == 0)
+    return ReadArchiveBytes(buffer, length, file, stream->archive->key, stream->pendingOffset);
   if (PlainFileRead(buffer, length, 1, file) != 1) return -1;
   stream->destination = buffer;
   stream->length = static_cast<std::int32_t>(length);

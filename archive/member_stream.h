@@ -8,6 +8,15 @@
 
 #include "archive/archive_context.h"
 #include "archive/archive_format.h"
+#include "platform/base/base.h"
+
+// The most a compressed member may decode to, and the most its stored form
+// may hold: the largest image the platform accepts (vardel::kMaxImagePixels
+// pixels of 4 bytes) with room for its file's header. A member that claims
+// more is refused at open before anything is allocated for it; stored
+// members are read piece by piece and need no such bound.
+inline constexpr std::uint32_t kArchiveMostMemberBytes =
+    static_cast<std::uint32_t>(vardel::kMaxImagePixels * 4 + 64 * 1024);
 
 enum ArchivePendingState : std::int32_t {
   kArchiveNothingPending = 0,
@@ -32,8 +41,9 @@ struct ArchiveMemberStream {
 
 // 0 opened; -1 when the archive has no such file, the entry's data lies
 // outside the archive file, the member is too large for 32-bit positions,
-// or (compressed) its buffers cannot be had, its bytes cannot be read or
-// they do not decode to the entry's size. The stream is untouched on -1.
+// or (compressed) its sizes pass kArchiveMostMemberBytes or cannot belong
+// to one token stream, its buffers cannot be had, its bytes cannot be read
+// or they do not decode to the entry's size. The stream is untouched on -1.
 int OpenArchiveMember(ArchiveMemberStream* stream, ArchiveContext* archive, const char* innerPath, int asynchronous);
 int CloseArchiveMember(ArchiveMemberStream* stream);
 // Bytes delivered; 0 at the end (setting the end flag) or when the archive

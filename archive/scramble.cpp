@@ -13,8 +13,32 @@ std::uint8_t TransformKeyByte(std::uint8_t byte, const ArchiveKeyTransform& tran
   return static_cast<std::uint8_t>(rotated ^ transform.xorWith);
 }
 
-void ApplyKeyBytewise(std::uint8_t* bytes, std::size_t length, std::uint64_t offset, const ArchiveKey& key) {
-  for (std::size_t i = 0; i < length; ++i) bytes[i] ^= key[(offset + i) % kArchiveKeySize];
+constexpr std::size_t kPatternBytes = 8 * kArchiveKeySize;  // whole keys, and whole vectors of every width
+
+// A vector of the compiler's own: two SSE2 registers where that is all the
+// machine has, one AVX2 register in the clone made for machines that have it.
+using PatternVector = std::uint8_t __attribute__((vector_size(32)));
+static_assert(kPatternBytes == 3 * sizeof(PatternVector));
+
+__attribute__((target_clones("avx2", "default"))) void XorWholePatterns(std::uint8_t* bytes, std::size_t count,
+                                                                        const std::uint8_t* pattern) {
+  constexpr std::size_t kWidth = sizeof(PatternVector);
+  PatternVector key0, key1, key2;
+  std::memcpy(&key0, pattern, kWidth);
+  std::memcpy(&key1, pattern + kWidth, kWidth);
+  std::memcpy(&key2, pattern + 2 * kWidth, kWidth);
+  for (; count > 0; --count, bytes += kPatternBytes) {
+    PatternVector part0, part1, part2;
+    std::memcpy(&part0, bytes, kWidth);
+    std::memcpy(&part1, bytes + kWidth, kWidth);
+    std::memcpy(&part2, bytes + 2 * kWidth, kWidth);
+    part0 ^= key0;
+    part1 ^= key1;
+    part2 ^= key2;
+    std::memcpy(bytes, &part0, kWidth);
+    std::memcpy(bytes + kWidth, &part1, kWidth);
+    std::memcpy(bytes + 2 * kWidth, &part2, kWidth);
+  }
 }
 
 }  // namespace
@@ -33,33 +57,28 @@ ArchiveKey FallbackArchiveKey() {
   return key;
 }
 
-// Whole 12-byte units go as three 32-bit XORs; only the bytes before the
-// first unit boundary and after the last unit go one by one.
+// The key repeated along the buffer from the phase of its first byte, XORed
+// in whole vectors; the result is byte for byte that of XORing byte i with
+// key[(offset + i) mod 12].
 void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, const ArchiveKey& key) {
   auto* bytes = static_cast<std::uint8_t*>(buffer);
-  if (length < kArchiveKeySize) {
-    ApplyKeyBytewise(bytes, length, offset, key);
-    return;
+  std::uint8_t pattern[kPatternBytes];
+  const std::size_t phase = offset % kArchiveKeySize;
+  std::memcpy(pattern, key.data() + phase, kArchiveKeySize - phase);
+  std::memcpy(pattern + kArchiveKeySize - phase, key.data(), phase);
+  for (std::size_t at = kArchiveKeySize; at < kPatternBytes; at += kArchiveKeySize) {
+    std::memcpy(pattern + at, pattern, kArchiveKeySize);
   }
-  const std::size_t head = (kArchiveKeySize - offset % kArchiveKeySize) % kArchiveKeySize;
-  ApplyKeyBytewise(bytes, head, offset, key);
-  std::uint32_t words[3];
-  std::memcpy(words, key.data(), sizeof words);
-  std::size_t at = head;
-  for (; length - at >= kArchiveKeySize; at += kArchiveKeySize) {
-    std::uint32_t unit[3];
-    std::memcpy(unit, bytes + at, sizeof unit);
-    for (int w = 0; w < 3; ++w) unit[w] ^= words[w];
-    std::memcpy(bytes + at, unit, sizeof unit);
-  }
-  ApplyKeyBytewise(bytes + at, length - at, offset + at, key);
+  const std::size_t whole = length / kPatternBytes;
+  XorWholePatterns(bytes, whole, pattern);
+  for (std::size_t i = whole * kPatternBytes; i < length; ++i) bytes[i] ^= pattern[i % kPatternBytes];
 }
 
-int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key) {
-  const std::int64_t position = PlainFileTell(file);
+int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key,
+                     std::uint64_t position) {
   const std::size_t items = PlainFileRead(destination, size, 1, file);
   while (PlainFileIdle(file) == 0) Sleep(0);
-  if (position < 0 || (size != 0 && items != 1)) return -1;
-  ApplyArchiveKey(destination, size, static_cast<std::uint64_t>(position), key);
+  if (size != 0 && items != 1) return -1;
+  ApplyArchiveKey(destination, size, position, key);
   return 0;
 }

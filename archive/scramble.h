@@ -21,8 +21,10 @@ void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, con
 
 struct PlainFile;
 
-// Reads `size` bytes at the archive file's current position, waits for the
-// file's reader and unscrambles them by their absolute offsets. 0 when all
-// `size` bytes came; -1 when fewer did, and the destination is then not to
-// be used.
-int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key);
+// Reads `size` bytes at the archive file's current position, which the
+// caller has set to `position` (every caller seeks, or knows where the file
+// stands, before it reads), waits for the file's reader and unscrambles them
+// by their absolute offsets. 0 when all `size` bytes came; -1 when fewer
+// did, and the destination is then not to be used.
+int ReadArchiveBytes(void* destination, std::size_t size, PlainFile* file, const ArchiveKey& key,
+                     std::uint64_t position);

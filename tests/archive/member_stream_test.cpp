@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "archive/archive_table.h"
+#include "archive/directory_walk.h"
 #include "archive/member_stream.h"
+#include "platform/base/base.h"
 #include "platform/base/memory.h"
 #include "tests/archive/archive_fixture.h"
 
@@ -220,5 +224,62 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     "PACKED"}),
     ::testing::PrintToStringParamName());
+
+// Sets what the packed member's entry and header claim: the decoded size and
+// the size of its stored form.
+void ClaimSizes(PlainArchive& archive, std::uint32_t decoded, std::uint32_t stored) {
+  archive.setU32(archive.entry(kPacked) + 36, decoded);
+  archive.setU32(archive.entry(kPacked) + 40, stored);
+  archive.setU32(archive.memberData(kPacked), decoded);
+  archive.setU32(archive.memberData(kPacked) + 4, stored);
+}
+
+struct MemberClaim {
+  const char* label;
+  std::uint32_t decoded;
+  std::uint32_t stored;  // 0: as packed
+  bool allocated;        // whether the open gets as far as allocating
+};
+
+// Members whose claims the archive file can hold: it is made as long as the
+// packed member's stored form needs, without writing the bytes.
+class MemberClaims : public MemberStream, public ::testing::WithParamInterface<MemberClaim> {
+ protected:
+  void SetUp() override { OpenedArchiveTest::SetUp(); }
+};
+
+// One allocation is allowed: an open that allocates anything uses it up,
+// and the probe allocation after it fails.
+TEST_P(MemberClaims, AreRefusedBeforeAnythingIsAllocatedBeyondTheBound) {
+  const MemberClaim& claim = GetParam();
+  PlainArchive archive(MemberTree());
+  const std::uint32_t stored = claim.stored != 0 ? claim.stored : archive.u32(archive.entry(kPacked) + 40);
+  ClaimSizes(archive, claim.decoded, stored);
+  archive.write(folder_, "claims.dxa");
+  const std::uintmax_t needed = archive.memberData(kPacked) + stored;
+  if (needed > archive.bytes().size()) std::filesystem::resize_file(folder_.path() / "claims.dxa", needed);
+  ASSERT_EQ(OpenArchiveFile(&context_, "claims.dxa", nullptr), 0);
+  ASSERT_NE(FindArchiveFileEntry(&context_, "PACKED"), nullptr);  // builds the name index first
+
+  vardel::FailAllocationsAfter(1);
+  const int opened = OpenArchiveMember(&stream_, &context_, "PACKED", 0);
+  void* probe = AllocateMemory(1, __FILE__, __LINE__);
+  vardel::FailAllocationsAfter(-1);
+  EXPECT_EQ(opened, -1);
+  EXPECT_EQ(probe == nullptr, claim.allocated);
+  if (probe != nullptr) FreeMemory(probe);
+}
+
+constexpr std::uint32_t kBound = kArchiveMostMemberBytes;
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MemberClaims,
+                         ::testing::Values(MemberClaim{"one_gibibyte", 1u << 30, 1u << 20, false},
+                                           MemberClaim{"decoded_one_byte_past_the_bound", kBound + 1, 1u << 20, false},
+                                           MemberClaim{"decoded_at_the_bound", kBound, 1u << 20, true},
+                                           MemberClaim{"stored_one_byte_past_the_bound", kBound, kBound + 1, false},
+                                           MemberClaim{"stored_at_the_bound", kBound, kBound, true},
+                                           MemberClaim{"more_than_its_tokens_can_make", 2000000, 0, false},
+                                           MemberClaim{"more_tokens_than_twice_its_bytes", 10, 0, false}),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

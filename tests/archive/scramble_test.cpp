@@ -18,18 +18,33 @@ ArchiveKey DefaultKey() {
   return key;
 }
 
-TEST(ApplyArchiveKey, IsItsOwnInverseAndMatchesTheBytewiseRule) {
-  const ArchiveKey key = DefaultKey();
-  for (std::size_t length : {0u, 1u, 11u, 12u, 13u, 100u, 1000u}) {
-    for (std::uint64_t offset : {0u, 5u, 12u, 13u, 4099u}) {
-      const Bytes plain = NoiseBytes(length, static_cast<std::uint32_t>(length + offset));
-      Bytes scrambled = plain;
-      ApplyArchiveKey(scrambled.data(), length, offset, key);
-      for (std::size_t i = 0; i < length; ++i) {
-        ASSERT_EQ(scrambled[i], plain[i] ^ key[(offset + i) % 12]) << length << " at " << offset << " byte " << i;
+// The rule itself, a byte at a time.
+void ReferenceApplyKey(std::uint8_t* bytes, std::size_t length, std::uint64_t offset, const ArchiveKey& key) {
+  for (std::size_t i = 0; i < length; ++i) bytes[i] ^= key[(offset + i) % 12];
+}
+
+// Every phase of the key, far offsets included, every length up to a few
+// whole vector blocks, and every alignment of the buffer's first byte; the
+// bytes around the buffer stay as they were.
+TEST(ApplyArchiveKey, EqualsTheBytewiseRuleAtEveryOffsetLengthAndAlignment) {
+  ArchiveKey key;
+  DeriveArchiveKey("k3y", &key);
+  constexpr std::size_t kGuard = 40;
+  constexpr std::size_t kLongest = 400;
+  const Bytes noise = NoiseBytes(kLongest + 2 * kGuard, 5);
+  for (std::uint64_t offset = 0; offset < 12; ++offset) {
+    for (std::uint64_t far : {std::uint64_t{0}, std::uint64_t{1} << 33}) {
+      for (std::size_t length = 0; length <= kLongest; ++length) {
+        for (std::size_t align = 0; align < 32; align += length < 200 ? 1 : 7) {
+          Bytes fast = noise;
+          Bytes slow = noise;
+          ApplyArchiveKey(fast.data() + align, length, far + offset, key);
+          ReferenceApplyKey(slow.data() + align, length, far + offset, key);
+          ASSERT_EQ(fast, slow) << "offset " << far + offset << " length " << length << " align " << align;
+          ApplyArchiveKey(fast.data() + align, length, far + offset, key);
+          ASSERT_EQ(fast, noise);
+        }
       }
-      ApplyArchiveKey(scrambled.data(), length, offset, key);
-      EXPECT_EQ(scrambled, plain);
     }
   }
 }
