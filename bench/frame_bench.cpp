@@ -171,10 +171,10 @@ int main(int argc, char** argv) {
   auto demo = std::make_shared<DemoTextWait>();
   auto heavy = std::make_shared<HeavyScene>();
   vardel::bench::RegisterPairedRatio(
-      "demo text-wait frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 4.0},
-      [demo] { (*demo)(); }, [copy] { (*copy)(); });
+      "demo text-wait frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 4.0}, [demo] { (*demo)(); },
+      [copy] { (*copy)(); });
   vardel::bench::RegisterPairedRatio(
-      "heavy scene frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 20.0},
-      [heavy] { (*heavy)(); }, [copy] { (*copy)(); });
+      "heavy scene frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 20.0}, [heavy] { (*heavy)(); },
+      [copy] { (*copy)(); });
   return vardel::bench::RunRatioBenchmarks(argc, argv);
 }

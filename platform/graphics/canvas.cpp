@@ -12,11 +12,31 @@ namespace {
 
 constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
 
-std::array<std::uint32_t, kScreenPixels> backScreen{};
-std::array<std::uint32_t, kScreenPixels> frontScreen{};
+std::array<std::uint32_t, kScreenPixels> firstScreen{};
+std::array<std::uint32_t, kScreenPixels> secondScreen{};
+// Presenting swaps the two, so that the presented pixels are never copied
+// between them.
+std::uint32_t* backScreen = firstScreen.data();
+std::uint32_t* frontScreen = secondScreen.data();
 bool drawingOnFront = false;
 int drawAlpha = 255;
 std::atomic<bool> frontChanged{false};
+
+// What the back screen stands for while its pixels are not written yet:
+// black after ClearFrame, the front screen's pixels after PresentFrame. The
+// first drawing that needs them writes them; a drawing that covers the whole
+// screen never needs them.
+enum class PendingBack { kNone, kBlack, kFront };
+PendingBack pendingBack = PendingBack::kNone;
+
+void SettleBack() {
+  switch (pendingBack) {
+    case PendingBack::kNone: return;
+    case PendingBack::kBlack: std::fill_n(backScreen, kScreenPixels, 0u); break;
+    case PendingBack::kFront: std::copy_n(frontScreen, kScreenPixels, backScreen); break;
+  }
+  pendingBack = PendingBack::kNone;
+}
 
 }  // namespace
 
@@ -29,20 +49,35 @@ ScreenBox ClipToScreen(std::int64_t left, std::int64_t top, std::int64_t right, 
 }
 
 std::uint32_t* TargetPixels() {
-  if (!drawingOnFront) return backScreen.data();
+  if (!drawingOnFront) {
+    SettleBack();
+    return backScreen;
+  }
+  // The back screen may still stand for what the front screen is about to lose.
+  if (pendingBack == PendingBack::kFront) SettleBack();
   frontChanged = true;
-  return frontScreen.data();
+  return frontScreen;
 }
 
 std::uint32_t* TargetRow(int y) { return TargetPixels() + y * kScreenWidth; }
 
-const std::uint32_t* BackPixels() { return backScreen.data(); }
+void WillCoverTarget(ScreenBox box) {
+  if (!drawingOnFront && box.left == 0 && box.top == 0 && box.right == kScreenWidth && box.bottom == kScreenHeight) {
+    pendingBack = PendingBack::kNone;
+  }
+}
+
+const std::uint32_t* BackPixels() {
+  SettleBack();
+  return backScreen;
+}
 
 int DrawAlpha() { return drawAlpha; }
 
 void ResetCanvas() {
-  backScreen.fill(0);
-  frontScreen.fill(0);
+  firstScreen.fill(0);
+  secondScreen.fill(0);
+  pendingBack = PendingBack::kNone;
   drawingOnFront = false;
   drawAlpha = 255;
   frontChanged = true;
@@ -52,7 +87,7 @@ void ResetCanvas() {
 
 namespace vardel {
 
-const std::uint32_t* FrontPixels() { return graphics::frontScreen.data(); }
+const std::uint32_t* FrontPixels() { return graphics::frontScreen; }
 
 bool TakeFrontChanged() { return graphics::frontChanged.exchange(false); }
 
@@ -67,14 +102,24 @@ int SelectDrawTarget(int target) {
 }
 
 int ClearFrame() {
-  std::fill_n(TargetPixels(), kScreenPixels, 0u);
+  if (drawingOnFront) {
+    std::fill_n(TargetPixels(), kScreenPixels, 0u);
+  } else {
+    pendingBack = PendingBack::kBlack;
+  }
   return 0;
 }
 
+// Nothing drawn on either screen since the last present leaves the front
+// screen showing the back screen's pixels already.
 int PresentFrame() {
-  frontScreen = backScreen;
+  if (pendingBack != PendingBack::kFront) {
+    SettleBack();
+    std::swap(backScreen, frontScreen);
+    pendingBack = PendingBack::kFront;
+  }
   frontChanged = false;
-  vardel::ShowFrameAndWait(frontScreen.data());
+  vardel::ShowFrameAndWait(frontScreen);
   return 0;
 }
 

@@ -20,6 +20,10 @@ ScreenBox ClipToScreen(std::int64_t left, std::int64_t top, std::int64_t right, 
 // front screen through them marks it changed.
 std::uint32_t* TargetPixels();
 std::uint32_t* TargetRow(int y);
+// Told by a drawing that is about to write every pixel of the box without
+// reading any: when the box is the whole back screen, whatever the screen
+// stood for before (black after ClearFrame) need not be written first.
+void WillCoverTarget(ScreenBox box);
 
 // The back screen, for reading.
 const std::uint32_t* BackPixels();

@@ -10,6 +10,7 @@ namespace {
 
 void FillBox(ScreenBox box, Colour colour, int alpha) {
   if (box.empty() || alpha == 0) return;
+  if (alpha == 255) WillCoverTarget(box);
   for (int y = box.top; y < box.bottom; ++y) {
     std::uint32_t* row = TargetRow(y) + box.left;
     if (alpha == 255) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <unordered_map>
 
 #include "platform/platform.h"
@@ -9,7 +10,12 @@
 namespace vardel::graphics {
 namespace {
 
-std::unordered_map<int, Image> images;
+struct StoredImage {
+  Image image;
+  std::unique_ptr<const AlphaRuns> runs;  // once drawn with transparency
+};
+
+std::unordered_map<int, StoredImage> images;
 int nextHandle = 1;
 
 }  // namespace
@@ -17,13 +23,21 @@ int nextHandle = 1;
 int AddImage(Image image) {
   if (nextHandle == INT_MAX) return -1;
   int handle = nextHandle++;
-  images.emplace(handle, std::move(image));
+  images.emplace(handle, StoredImage{std::move(image), nullptr});
   return handle;
 }
 
 const Image* FindImage(int handle) {
   auto found = images.find(handle);
-  return found == images.end() ? nullptr : &found->second;
+  return found == images.end() ? nullptr : &found->second.image;
+}
+
+const AlphaRuns* FindAlphaRuns(int handle) {
+  auto found = images.find(handle);
+  if (found == images.end()) return nullptr;
+  StoredImage& stored = found->second;
+  if (!stored.runs) stored.runs = std::make_unique<const AlphaRuns>(stored.image);
+  return stored.runs.get();
 }
 
 void ReleaseAllImages() { images.clear(); }

@@ -1,6 +1,7 @@
 // The images behind the handles that LoadImageFile and LoadImageTiles give out.
 #pragma once
 
+#include "platform/graphics/alpha_runs.h"
 #include "platform/graphics/argb_image.h"
 
 namespace vardel::graphics {
@@ -14,6 +15,8 @@ using Image = ArgbImage;
 int AddImage(Image image);
 // nullptr for -1, released and unknown handles.
 const Image* FindImage(int handle);
+// The image's runs of one alpha, found on the first call; nullptr as FindImage.
+const AlphaRuns* FindAlphaRuns(int handle);
 void ReleaseAllImages();
 
 // The part of an image from (x, y) of that size, which must lie inside it.
