@@ -46,7 +46,9 @@ struct ImageLoad {
 
 class Story {
  public:
+  // Read into an empty store, as "@file" reads a script.
   explicit Story(const char* fileName) {
+    for (char* line : gScript.lines) line[0] = '\0';
     std::strcpy(gScript.fileName, fileName);
     LoadScript(gScript);
     lines_ = std::make_unique<ScriptStore>(gScript);

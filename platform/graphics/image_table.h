@@ -10,6 +10,9 @@ namespace vardel::graphics {
 // the transparent colour of drawing with transparency.
 using Image = ArgbImage;
 
+// An image of that size for a decoder or a cut to fill: its pixels hold
+// anything, and the caller writes every one.
+Image NewImage(int width, int height);
 // A new handle for the image; handle values only grow, so a released value
 // never comes back. -1 once the values are used up.
 int AddImage(Image image);

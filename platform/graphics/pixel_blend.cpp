@@ -18,7 +18,7 @@ constexpr std::uint32_t kRedBlue = 0x00FF00FF;
 constexpr std::uint32_t kGreen = 0x0000FF00;
 
 template <class Lanes>
-[[gnu::always_inline]] inline void Load(Lanes& to, const std::uint32_t* from) {
+[[gnu::always_inline]] inline void Load(Lanes& to, const void* from) {
   std::memcpy(&to, from, sizeof to);
 }
 
@@ -58,6 +58,12 @@ template <class Lanes>
   const Lanes redBlue = ((source & kRedBlue) * weight + (screen & kRedBlue) * keep) >> 8;
   const Lanes green = ((source & kGreen) * weight + (screen & kGreen) * keep) >> 8;
   screen = (redBlue & kRedBlue) | (green & kGreen);
+}
+
+// Black pixels (colour 0, whatever their alpha byte) become 0.
+[[gnu::always_inline]] inline void ClearBlack(Pixels& pixels) { pixels &= Pixels((pixels & kColour) != 0); }
+[[gnu::always_inline]] inline void ClearBlack(std::uint32_t& pixel) {
+  if ((pixel & kColour) == 0) pixel = 0;
 }
 
 // Per-pixel alphas (0..255 a lane) drawn at a weight, as weights: PixelWeight.
@@ -137,6 +143,17 @@ struct FillGroups {
   }
 };
 
+struct KeyGroups {
+  const std::uint8_t* src;
+  std::uint32_t opaque;  // the alpha of sources without one
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
+    Load(screen, src + std::size_t(at) * sizeof(std::uint32_t));
+    screen |= opaque;
+    ClearBlack(screen);
+  }
+};
+
 // Groups of eight over the span; a span that is no multiple of eight ends
 // with a group that overlaps the one before it and starts from the screen
 // as it was before that group changed it, so every pixel comes out as if
@@ -184,6 +201,10 @@ template <class Groups>
   ForEachGroup(dst, count, BlendCoverageGroups{coverage, colour & kColour, std::uint32_t(WeightOf(alpha))});
 }
 
+[[gnu::always_inline]] inline void KeyAll(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha) {
+  ForEachGroup(dst, count, KeyGroups{src, withAlpha ? 0u : 0xFF000000u});
+}
+
 [[gnu::always_inline]] inline void FillAll(std::uint32_t* dst, int count, std::uint32_t colour, int alpha) {
   ForEachGroup(dst, count, FillGroups{colour & kColour, std::uint32_t(WeightOf(alpha))});
 }
@@ -195,6 +216,7 @@ struct Kernels {
   decltype(&BlendAlphaSpan) blendAlpha;
   decltype(&BlendCoverageSpan) blendCoverage;
   decltype(&FillSpan) fill;
+  decltype(&KeySpan) key;
 };
 
 namespace baseline {
@@ -205,6 +227,7 @@ void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t
   BlendCoverageAll(d, c, n, k, a);
 }
 void Fill(std::uint32_t* d, int n, std::uint32_t k, int a) { FillAll(d, n, k, a); }
+void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
 }  // namespace baseline
 
 namespace avx2 {
@@ -217,11 +240,12 @@ namespace avx2 {
   BlendCoverageAll(d, c, n, k, a);
 }
 [[gnu::target("avx2")]] void Fill(std::uint32_t* d, int n, std::uint32_t k, int a) { FillAll(d, n, k, a); }
+[[gnu::target("avx2")]] void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
 }  // namespace avx2
 
-constexpr Kernels kBaseline{baseline::Copy, baseline::Mix, baseline::BlendAlpha, baseline::BlendCoverage,
-                            baseline::Fill};
-constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::Fill};
+constexpr Kernels kBaseline{baseline::Copy,          baseline::Mix,  baseline::BlendAlpha,
+                            baseline::BlendCoverage, baseline::Fill, baseline::Key};
+constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::Fill, avx2::Key};
 
 bool Avx2Available() {
   __builtin_cpu_init();
@@ -259,6 +283,10 @@ void BlendAlphaSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int
 
 void BlendCoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int count, std::uint32_t colour, int alpha) {
   Chosen().blendCoverage(dst, coverage, count, colour, alpha);
+}
+
+void KeySpan(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha) {
+  Chosen().key(dst, src, count, withAlpha);
 }
 
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, int alpha) {

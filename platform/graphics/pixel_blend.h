@@ -42,4 +42,9 @@ void BlendCoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int cou
 // One colour over the screen at one alpha.
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, int alpha);
 
+// Not a screen kernel: decoded pixels 0xAARRGGBB, four bytes each in the
+// machine's order, as an image keeps them: black (colour 0) becomes 0, the
+// transparent colour, and without alpha every other pixel becomes opaque.
+void KeySpan(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha);
+
 }  // namespace vardel::graphics

@@ -4,6 +4,8 @@
 // clipped at every edge; on each instruction set the processor runs.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -188,6 +190,93 @@ TEST_P(BlendKernels, FillMixesOneColour) {
   CheckSpans(
       "fill", [](SpanCase& s, std::uint32_t* dst, int alpha) { graphics::FillSpan(dst, s.count, kColour, alpha); },
       [](const SpanCase& s, int i, int alpha) { return ReferenceMix(kColour, s.screen[i], ReferenceWeight(alpha)); });
+}
+
+TEST_P(BlendKernels, KeyClearsBlackAndKeepsOrFillsTheAlpha) {
+  for (bool withAlpha : {true, false}) {
+    CheckSpans(
+        withAlpha ? "key with alpha" : "key without alpha",
+        [withAlpha](SpanCase& s, std::uint32_t* dst, int) {
+          graphics::KeySpan(dst, reinterpret_cast<const std::uint8_t*>(s.sources.data() + s.offset), s.count,
+                            withAlpha);
+        },
+        [withAlpha](const SpanCase& s, int i, int) {
+          std::uint32_t colour = s.sources[i] & 0xFFFFFF;
+          return colour == 0 ? 0 : (withAlpha ? s.sources[i] & 0xFF000000 : 0xFF000000) | colour;
+        });
+  }
+}
+
+// Decoded pixels of every layout the decoders deliver, whatever the pitch,
+// against the channels read one by one from their masks.
+struct Layout {
+  int bytes;
+  std::uint32_t red, green, blue, alpha;
+};
+
+std::uint32_t ReferenceChannel(std::uint32_t pixel, std::uint32_t mask) {
+  if (mask == 0) return 0;
+  int shift = std::countr_zero(mask);
+  int bits = std::popcount(mask);
+  std::uint32_t value = (pixel & mask) >> shift;
+  return bits >= 8 ? (value >> (bits - 8)) & 0xFF : value * 255 / ((1u << bits) - 1);
+}
+
+std::uint32_t ReferenceImagePixel(const std::uint8_t* bytes, const Layout& layout) {
+  std::uint32_t pixel = 0;
+  for (int i = 0; i < layout.bytes; ++i) pixel |= std::uint32_t(bytes[i]) << (8 * i);
+  std::uint32_t colour = ReferenceChannel(pixel, layout.red) << 16 | ReferenceChannel(pixel, layout.green) << 8 |
+                         ReferenceChannel(pixel, layout.blue);
+  std::uint32_t alpha = layout.alpha ? ReferenceChannel(pixel, layout.alpha) : 0xFF;
+  return colour == 0 ? 0 : alpha << 24 | colour;
+}
+
+TEST_P(BlendKernels, DecodedPixelsOfEveryLayoutBecomeTheImagesPixels) {
+  const Layout layouts[] = {
+      {4, 0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {4, 0xFF0000, 0xFF00, 0xFF, 0}, {3, 0xFF0000, 0xFF00, 0xFF, 0},
+      {4, 0xFF, 0xFF00, 0xFF0000, 0xFF000000}, {2, 0xF800, 0x07E0, 0x001F, 0}, {2, 0x7C00, 0x03E0, 0x001F, 0x8000},
+      {4, 0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {3, 0xFF0000, 0xFF00, 0xFF, 0},
+  };
+  Random random(31);
+  for (const Layout& layout : layouts) {
+    for (int round = 0; round < 40; ++round) {
+      int width = random.Between(1, 45), height = random.Between(1, 4);
+      int pitch = width * layout.bytes + random.Between(0, 9);
+      std::vector<std::uint8_t> bytes(std::size_t(pitch) * height);
+      for (std::uint8_t& byte : bytes) byte = std::uint8_t(random.Between(0, 3) == 0 ? 0 : random.Between(0, 255));
+      GraphImage graph{bytes.data(), width, height, pitch, {}};
+      ASSERT_TRUE(
+          graphics::SetMaskFormat(&graph.format, layout.bytes, layout.red, layout.green, layout.blue, layout.alpha));
+      std::optional<graphics::Image> image = graphics::ImageFromGraph(graph);
+      ASSERT_TRUE(image);
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          const std::uint8_t* pixel = bytes.data() + std::size_t(y) * pitch + std::size_t(x) * layout.bytes;
+          ASSERT_EQ(image->at(x, y), ReferenceImagePixel(pixel, layout))
+              << layout.bytes << " bytes, red mask " << layout.red << ", at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// Pixels of large released images serve the next images of about their
+// size; the new images hold their own pixels only.
+TEST(ReleasedImages, LeaveNothingOfThemselvesInTheImagesAfterThem) {
+  Random random(9);
+  for (auto [width, height] : {std::pair{640, 480}, std::pair{600, 400}, std::pair{640, 480}, std::pair{320, 240}}) {
+    int white = AddArgbImage(640, 480, Pixels(640 * 480, 0xFFFFFFFF));
+    ASSERT_EQ(ReleaseImage(white, 0), 0);
+    Pixels argb = random.Sources(width * height);
+    int image = AddArgbImage(width, height, argb);
+    const graphics::Image* made = graphics::FindImage(image);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(made->pixels.size(), argb.size());
+    for (std::size_t i = 0; i < argb.size(); ++i) {
+      ASSERT_EQ(made->pixels[i], (argb[i] & 0xFFFFFF) == 0 ? 0 : argb[i]) << width << "x" << height << " at " << i;
+    }
+    ReleaseImage(image, 0);
+  }
 }
 
 // An image as the loaders make it (black keyed to alpha 0), from rows of
