@@ -22,20 +22,25 @@ bool drawingOnFront = false;
 int drawAlpha = 255;
 std::atomic<bool> frontChanged{false};
 
-// What the back screen stands for while its pixels are not written yet:
-// black after ClearFrame, the front screen's pixels after PresentFrame. The
-// first drawing that needs them writes them; a drawing that covers the whole
-// screen never needs them.
-enum class PendingBack { kNone, kBlack, kFront };
+// What the back screen stands for while its pixels are not written yet: one
+// colour after ClearFrame (black) or a fill of the whole screen, the front
+// screen's pixels after PresentFrame. The first drawing that needs them
+// writes them; a drawing that covers the whole screen never needs them.
+enum class PendingBack { kNone, kFill, kFront };
 PendingBack pendingBack = PendingBack::kNone;
+std::uint32_t pendingFill = 0;
 
 void SettleBack() {
   switch (pendingBack) {
     case PendingBack::kNone: return;
-    case PendingBack::kBlack: std::fill_n(backScreen, kScreenPixels, 0u); break;
+    case PendingBack::kFill: std::fill_n(backScreen, kScreenPixels, pendingFill); break;
     case PendingBack::kFront: std::copy_n(frontScreen, kScreenPixels, backScreen); break;
   }
   pendingBack = PendingBack::kNone;
+}
+
+bool IsWholeScreen(ScreenBox box) {
+  return box.left == 0 && box.top == 0 && box.right == kScreenWidth && box.bottom == kScreenHeight;
 }
 
 }  // namespace
@@ -59,12 +64,19 @@ std::uint32_t* TargetPixels() {
   return frontScreen;
 }
 
-std::uint32_t* TargetRow(int y) { return TargetPixels() + y * kScreenWidth; }
-
 void WillCoverTarget(ScreenBox box) {
-  if (!drawingOnFront && box.left == 0 && box.top == 0 && box.right == kScreenWidth && box.bottom == kScreenHeight) {
-    pendingBack = PendingBack::kNone;
+  if (!drawingOnFront && IsWholeScreen(box)) pendingBack = PendingBack::kNone;
+}
+
+bool FillWholeTarget(ScreenBox box, std::uint32_t colour) {
+  if (!IsWholeScreen(box)) return false;
+  if (drawingOnFront) {
+    std::fill_n(TargetPixels(), kScreenPixels, colour);
+  } else {
+    pendingBack = PendingBack::kFill;
+    pendingFill = colour;
   }
+  return true;
 }
 
 const std::uint32_t* BackPixels() {
@@ -102,11 +114,7 @@ int SelectDrawTarget(int target) {
 }
 
 int ClearFrame() {
-  if (drawingOnFront) {
-    std::fill_n(TargetPixels(), kScreenPixels, 0u);
-  } else {
-    pendingBack = PendingBack::kBlack;
-  }
+  FillWholeTarget({0, 0, kScreenWidth, kScreenHeight}, 0);
   return 0;
 }
 

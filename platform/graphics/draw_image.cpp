@@ -80,15 +80,17 @@ int DrawImageAt(int x, int y, int image, int transparent) {
   const int first = box.left - x;
   if (transparent) {
     const AlphaRuns& runs = *FindAlphaRuns(image);
+    std::uint32_t* target = TargetPixels();
     for (int row = box.top; row < box.bottom; ++row) {
-      DrawRowByRuns(TargetRow(row) + box.left, ImageRow(*source, row - y) + first, runs.row(row - y), first,
+      DrawRowByRuns(target + PixelIndex(box.left, row), ImageRow(*source, row - y) + first, runs.row(row - y), first,
                     first + box.width(), alpha);
     }
     return 0;
   }
   SpanWriter write = PrepareBox(box, transparent, alpha);
+  std::uint32_t* target = TargetPixels();
   for (int row = box.top; row < box.bottom; ++row) {
-    write(TargetRow(row) + box.left, ImageRow(*source, row - y) + first, box.width(), alpha);
+    write(target + PixelIndex(box.left, row), ImageRow(*source, row - y) + first, box.width(), alpha);
   }
   return 0;
 }
@@ -106,10 +108,11 @@ int DrawImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   SourceColumns(columns, box, x1, spanX, source->width);
   stretched.resize(box.width());
   SpanWriter write = PrepareBox(box, transparent, alpha);
+  std::uint32_t* target = TargetPixels();
   for (int row = box.top; row < box.bottom; ++row) {
     const std::uint32_t* from = ImageRow(*source, (row - std::int64_t{y1}) * source->height / spanY);
     for (int i = 0; i < box.width(); ++i) stretched[i] = from[columns[i]];
-    write(TargetRow(row) + box.left, stretched.data(), box.width(), alpha);
+    write(target + PixelIndex(box.left, row), stretched.data(), box.width(), alpha);
   }
   return 0;
 }

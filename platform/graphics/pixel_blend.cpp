@@ -99,8 +99,6 @@ struct MixGroups {
   }
 };
 
-// Weights of 0 everywhere leave the screen as it is and weights of 256
-// everywhere copy the source: neither is computed.
 struct BlendAlphaGroups {
   const std::uint32_t* src;
   std::uint32_t weight;
@@ -110,11 +108,6 @@ struct BlendAlphaGroups {
     Load(source, src + at);
     Lanes weights = source >> 24;
     ScaleToWeights(weights, weight);
-    if (OrLanes(weights) == 0) return;
-    if (AndLanes(weights) == 256) {
-      screen = source & kColour;
-      return;
-    }
     Mix(screen, Lanes(source & kColour), weights);
   }
 };

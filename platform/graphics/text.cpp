@@ -64,9 +64,10 @@ void DrawGlyph(const Glyph& glyph, std::int64_t penX, std::int64_t baseline, Col
   std::int64_t top = baseline - glyph.top;
   ScreenBox box = ClipToScreen(left, top, left + glyph.width, top + glyph.height);
   if (box.empty()) return;
+  std::uint32_t* target = TargetPixels();
   for (int y = box.top; y < box.bottom; ++y) {
     const std::uint8_t* coverage = glyph.coverage.data() + (y - top) * glyph.width + (box.left - left);
-    BlendCoverageSpan(TargetRow(y) + box.left, coverage, box.width(), colour, alpha);
+    BlendCoverageSpan(target + PixelIndex(box.left, y), coverage, box.width(), colour, alpha);
   }
 }
 
