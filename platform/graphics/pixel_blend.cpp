@@ -34,21 +34,6 @@ template <class Lanes>
 
 [[gnu::always_inline]] inline void LoadCoverage(std::uint32_t& to, const std::uint8_t* from) { to = *from; }
 
-[[gnu::always_inline]] inline std::uint32_t OrLanes(const Pixels& lanes) {
-  std::uint32_t any = 0;
-  for (int i = 0; i < kStep; ++i) any |= lanes[i];
-  return any;
-}
-
-[[gnu::always_inline]] inline std::uint32_t AndLanes(const Pixels& lanes) {
-  std::uint32_t all = ~0u;
-  for (int i = 0; i < kStep; ++i) all &= lanes[i];
-  return all;
-}
-
-[[gnu::always_inline]] inline std::uint32_t OrLanes(std::uint32_t lane) { return lane; }
-[[gnu::always_inline]] inline std::uint32_t AndLanes(std::uint32_t lane) { return lane; }
-
 // (source * weight + screen * (256 - weight)) >> 8 for each channel: red and
 // blue side by side in one lane, green alone in another; no channel's sum
 // reaches the next channel's bits, and the screen's top byte stays 0.
@@ -88,27 +73,22 @@ struct CopyGroups {
   }
 };
 
-struct MixGroups {
+// Each source pixel over the screen at one weight, or at its own alpha
+// drawn at that weight.
+template <bool kOwnAlpha>
+struct SourceGroups {
   const std::uint32_t* src;
   std::uint32_t weight;
   template <class Lanes>
   [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
     Lanes source;
     Load(source, src + at);
-    Mix(screen, source, Lanes{} + weight);
-  }
-};
-
-struct BlendAlphaGroups {
-  const std::uint32_t* src;
-  std::uint32_t weight;
-  template <class Lanes>
-  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
-    Lanes source;
-    Load(source, src + at);
-    Lanes weights = source >> 24;
-    ScaleToWeights(weights, weight);
-    Mix(screen, Lanes(source & kColour), weights);
+    Lanes weights = Lanes{} + weight;
+    if constexpr (kOwnAlpha) {
+      weights = source >> 24;
+      ScaleToWeights(weights, weight);
+    }
+    Mix(screen, source, weights);
   }
 };
 
@@ -182,11 +162,11 @@ template <class Groups>
 }
 
 [[gnu::always_inline]] inline void MixAll(std::uint32_t* dst, const std::uint32_t* src, int count, int weight) {
-  ForEachGroup(dst, count, MixGroups{src, std::uint32_t(weight)});
+  ForEachGroup(dst, count, SourceGroups<false>{src, std::uint32_t(weight)});
 }
 
 [[gnu::always_inline]] inline void BlendAlphaAll(std::uint32_t* dst, const std::uint32_t* src, int count, int alpha) {
-  ForEachGroup(dst, count, BlendAlphaGroups{src, std::uint32_t(WeightOf(alpha))});
+  ForEachGroup(dst, count, SourceGroups<true>{src, std::uint32_t(WeightOf(alpha))});
 }
 
 [[gnu::always_inline]] inline void BlendCoverageAll(std::uint32_t* dst, const std::uint8_t* coverage, int count,

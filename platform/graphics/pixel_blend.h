@@ -7,8 +7,8 @@
 // (256 - w)) >> 8 with a weight w of 0..256: WeightOf(alpha) for one alpha,
 // PixelWeight(p, alpha) for a pixel of its own alpha p (an image's alpha
 // byte, a glyph's coverage) drawn at an alpha. Weight 0 leaves the screen
-// pixel as it was and weight 256 copies the source colour, so pixels of
-// those weights are passed over or copied.
+// pixel as it was and weight 256 copies the source colour, so a drawing may
+// pass over or copy runs of pixels of those weights instead.
 #pragma once
 
 #include <cstdint>

@@ -144,22 +144,21 @@ TEST_P(BlendKernels, CopyDropsTheAlphaByte) {
 }
 
 TEST_P(BlendKernels, BlendAndMixUseOneWeightForTheWholeSpan) {
+  auto expected = [](const SpanCase& s, int i, int alpha) {
+    return ReferenceMix(s.sources[i], s.screen[i], ReferenceWeight(alpha));
+  };
   CheckSpans(
       "blend",
       [](SpanCase& s, std::uint32_t* dst, int alpha) {
         graphics::BlendSpan(dst, s.sources.data() + s.offset, s.count, alpha);
       },
-      [](const SpanCase& s, int i, int alpha) {
-        return ReferenceMix(s.sources[i], s.screen[i], ReferenceWeight(alpha));
-      });
+      expected);
   CheckSpans(
       "mix",
       [](SpanCase& s, std::uint32_t* dst, int alpha) {
         graphics::MixSpan(dst, s.sources.data() + s.offset, s.count, ReferenceWeight(alpha));
       },
-      [](const SpanCase& s, int i, int alpha) {
-        return ReferenceMix(s.sources[i], s.screen[i], ReferenceWeight(alpha));
-      });
+      expected);
 }
 
 TEST_P(BlendKernels, BlendAlphaWeighsEachPixelByItsOwnAlpha) {
