@@ -16,6 +16,7 @@ struct Channel {
   int bits;
 
   bool valid() const { return bits >= 0 && bits <= 32 && shift >= 0 && shift + bits <= 32; }
+  bool isByte(int byteShift) const { return mask == 0xFFu << byteShift && shift == byteShift && bits == 8; }
 
   // The channel scaled to 0..255.
   std::uint32_t extract(std::uint32_t pixel) const {
@@ -71,14 +72,14 @@ void ConvertFourByteRows(const GraphImage& graph, bool withAlpha, std::uint32_t*
 }
 
 // False for any other layout.
-bool ConvertEightBitLayout(const GraphImage& graph, std::uint32_t* out) {
-  const ColourFormat& format = graph.format;
-  if (format.redMask != 0xFF0000 || format.greenMask != 0xFF00 || format.blueMask != 0xFF) return false;
-  const bool fourBytes = format.bytesPerPixel == 4 && std::endian::native == std::endian::little;
-  if (format.bytesPerPixel == 3 && format.alphaMask == 0) {
+bool ConvertEightBitLayout(const GraphImage& graph, const Channel (&channels)[4], std::uint32_t* out) {
+  const auto& [red, green, blue, alpha] = channels;
+  if (!red.isByte(16) || !green.isByte(8) || !blue.isByte(0)) return false;
+  const bool fourBytes = graph.format.bytesPerPixel == 4 && std::endian::native == std::endian::little;
+  if (graph.format.bytesPerPixel == 3 && alpha.bits == 0) {
     ConvertThreeByteRows(graph, out);
-  } else if (fourBytes && (format.alphaMask == 0 || format.alphaMask == 0xFF000000)) {
-    ConvertFourByteRows(graph, format.alphaMask != 0, out);
+  } else if (fourBytes && (alpha.bits == 0 || alpha.isByte(24))) {
+    ConvertFourByteRows(graph, alpha.bits != 0, out);
   } else {
     return false;
   }
@@ -95,7 +96,9 @@ std::optional<Image> ImageFromGraph(const GraphImage& graph) {
                                {format.alphaMask, format.alphaShift, format.alphaBits}};
   if (!ValidLayout(graph) || !std::ranges::all_of(channels, &Channel::valid)) return std::nullopt;
   Image image = NewImage(graph.width, graph.height);
-  if (!ConvertEightBitLayout(graph, image.pixels.data())) ConvertAnyLayout(graph, channels, image.pixels.data());
+  if (!ConvertEightBitLayout(graph, channels, image.pixels.data())) {
+    ConvertAnyLayout(graph, channels, image.pixels.data());
+  }
   return image;
 }
 

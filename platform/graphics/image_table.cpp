@@ -24,7 +24,7 @@ int nextHandle = 1;
 // take every page of them back one fault at a time (a script hides a
 // picture and shows the next one).
 constexpr std::size_t kSmallestKept = std::size_t{1} << 16;  // pixels; smaller ones reuse the heap at no cost
-constexpr std::size_t kMostKept = 6;
+constexpr std::size_t kMostKept = 4;
 std::vector<std::vector<std::uint32_t>> released;
 
 void KeepPixels(std::vector<std::uint32_t> pixels) {
