@@ -1,5 +1,7 @@
 #include "platform/graphics/alpha_runs.h"
 
+#include <algorithm>
+
 namespace vardel::graphics {
 namespace {
 
@@ -24,12 +26,14 @@ AlphaRuns::AlphaRuns(const ArgbImage& image) {
     for (int x = 0; x < image.width;) {
       const int end = StretchEnd(row, x, image.width);
       if (end - x >= kShortestRun) {
-        runs_.push_back({x, end - x, AlphaOf(row[x])});
+        const bool oneColour =
+            std::all_of(row + x, row + end, [first = row[x]](std::uint32_t pixel) { return pixel == first; });
+        runs_.push_back({x, end - x, AlphaOf(row[x]), oneColour});
         mixedOpen = false;
       } else if (mixedOpen) {
         runs_.back().length += end - x;
       } else {
-        runs_.push_back({x, end - x, kMixedAlpha});
+        runs_.push_back({x, end - x, kMixedAlpha, false});
         mixedOpen = true;
       }
       x = end;

@@ -1,7 +1,7 @@
 // Where an image's rows hold runs of one alpha: found once for an image
 // drawn with transparency, so that drawing passes over its transparent runs,
-// copies or mixes its runs of one alpha at one weight, and gives each pixel a
-// weight of its own only in the rest.
+// copies or mixes its runs of one alpha at one weight (one colour, where the
+// run is flat), and gives each pixel a weight of its own only in the rest.
 #pragma once
 
 #include <span>
@@ -18,6 +18,7 @@ struct AlphaRun {
   int start = 0;  // the first column
   int length = 0;
   int alpha = kMixedAlpha;  // 0..255 when every pixel of the run has it
+  bool oneColour = false;   // every pixel of the run is the same
 };
 
 class AlphaRuns {

@@ -37,7 +37,8 @@ const std::uint32_t* ImageRow(const Image& image, std::int64_t y) {
 
 // The image columns from `first` to `end` of a row drawn with transparency,
 // run by run: what BlendAlphaSpan does, with the transparent runs passed over
-// and each run of one alpha copied or mixed at its one weight.
+// and each run of one alpha copied or mixed at its one weight, a flat run as
+// one colour.
 void DrawRowByRuns(std::uint32_t* to, const std::uint32_t* from, std::span<const AlphaRun> runs, int first, int end,
                    int alpha) {
   for (const AlphaRun& run : runs) {
@@ -51,9 +52,12 @@ void DrawRowByRuns(std::uint32_t* to, const std::uint32_t* from, std::span<const
       continue;
     }
     const int weight = PixelWeight(run.alpha, alpha);
-    if (weight == 256) {
+    if (weight == 0) continue;
+    if (run.oneColour) {
+      MixColourSpan(dst, stop - start, *src, weight);
+    } else if (weight == 256) {
       CopySpan(dst, src, stop - start);
-    } else if (weight > 0) {
+    } else {
       MixSpan(dst, src, stop - start, weight);
     }
   }

@@ -178,8 +178,8 @@ template <class Groups>
   ForEachGroup(dst, count, KeyGroups{src, withAlpha ? 0u : 0xFF000000u});
 }
 
-[[gnu::always_inline]] inline void FillAll(std::uint32_t* dst, int count, std::uint32_t colour, int alpha) {
-  ForEachGroup(dst, count, FillGroups{colour & kColour, std::uint32_t(WeightOf(alpha))});
+[[gnu::always_inline]] inline void MixColourAll(std::uint32_t* dst, int count, std::uint32_t colour, int weight) {
+  ForEachGroup(dst, count, FillGroups{colour & kColour, std::uint32_t(weight)});
 }
 
 // One set of entry points per instruction set.
@@ -188,7 +188,7 @@ struct Kernels {
   decltype(&MixSpan) mix;
   decltype(&BlendAlphaSpan) blendAlpha;
   decltype(&BlendCoverageSpan) blendCoverage;
-  decltype(&FillSpan) fill;
+  decltype(&MixColourSpan) mixColour;
   decltype(&KeySpan) key;
 };
 
@@ -199,7 +199,7 @@ void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) { BlendA
 void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
   BlendCoverageAll(d, c, n, k, a);
 }
-void Fill(std::uint32_t* d, int n, std::uint32_t k, int a) { FillAll(d, n, k, a); }
+void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
 void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
 }  // namespace baseline
 
@@ -212,13 +212,13 @@ namespace avx2 {
 [[gnu::target("avx2")]] void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
   BlendCoverageAll(d, c, n, k, a);
 }
-[[gnu::target("avx2")]] void Fill(std::uint32_t* d, int n, std::uint32_t k, int a) { FillAll(d, n, k, a); }
+[[gnu::target("avx2")]] void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
 [[gnu::target("avx2")]] void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
 }  // namespace avx2
 
-constexpr Kernels kBaseline{baseline::Copy,          baseline::Mix,  baseline::BlendAlpha,
-                            baseline::BlendCoverage, baseline::Fill, baseline::Key};
-constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::Fill, avx2::Key};
+constexpr Kernels kBaseline{baseline::Copy,          baseline::Mix,       baseline::BlendAlpha,
+                            baseline::BlendCoverage, baseline::MixColour, baseline::Key};
+constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::MixColour, avx2::Key};
 
 bool Avx2Available() {
   __builtin_cpu_init();
@@ -262,8 +262,12 @@ void KeySpan(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAl
   Chosen().key(dst, src, count, withAlpha);
 }
 
+void MixColourSpan(std::uint32_t* dst, int count, std::uint32_t colour, int weight) {
+  Chosen().mixColour(dst, count, colour, weight);
+}
+
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, int alpha) {
-  Chosen().fill(dst, count, colour, alpha);
+  Chosen().mixColour(dst, count, colour, WeightOf(alpha));
 }
 
 }  // namespace vardel::graphics

@@ -39,6 +39,8 @@ void BlendAlphaSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int
 // One colour over the screen at each coverage (0..255) times the alpha: a
 // row of a glyph.
 void BlendCoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int count, std::uint32_t colour, int alpha);
+// One colour over the screen at one weight 0..256.
+void MixColourSpan(std::uint32_t* dst, int count, std::uint32_t colour, int weight);
 // One colour over the screen at one alpha.
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, int alpha);
 

@@ -184,11 +184,18 @@ TEST_P(BlendKernels, CoverageWeighsOneColourByEachCoverage) {
       });
 }
 
-TEST_P(BlendKernels, FillMixesOneColour) {
+TEST_P(BlendKernels, FillAndMixColourMixOneColour) {
   constexpr std::uint32_t kColour = 0x3C7F01;
   CheckSpans(
       "fill", [](SpanCase& s, std::uint32_t* dst, int alpha) { graphics::FillSpan(dst, s.count, kColour, alpha); },
       [](const SpanCase& s, int i, int alpha) { return ReferenceMix(kColour, s.screen[i], ReferenceWeight(alpha)); });
+  // Weights 1 to 256, the top byte of the colour ignored.
+  CheckSpans(
+      "mix colour",
+      [](SpanCase& s, std::uint32_t* dst, int alpha) {
+        graphics::MixColourSpan(dst, s.count, 0xFF000000 | kColour, alpha + 1);
+      },
+      [](const SpanCase& s, int i, int alpha) { return ReferenceMix(kColour, s.screen[i], alpha + 1); });
 }
 
 TEST_P(BlendKernels, KeyClearsBlackAndKeepsOrFillsTheAlpha) {
@@ -279,7 +286,7 @@ TEST(ReleasedImages, LeaveNothingOfThemselvesInTheImagesAfterThem) {
 }
 
 // An image as the loaders make it (black keyed to alpha 0), from rows of
-// alpha runs.
+// alpha runs, some of them flat (one colour), some with black in them.
 struct TestImage {
   int width, height;
   Pixels argb;
@@ -290,9 +297,15 @@ TestImage MakeImage(Random& random) {
   TestImage image{random.Between(1, 90), random.Between(1, 40), {}, -1};
   for (int y = 0; y < image.height; ++y) {
     std::vector<int> alphas = random.Alphas(image.width);
-    for (int alpha : alphas) {
-      std::uint32_t colour = random.Between(0, 15) == 0 ? 0 : random.Colour();
-      image.argb.push_back(std::uint32_t(alpha) << 24 | colour);
+    bool flat = false;
+    std::uint32_t flatColour = 0;
+    for (int x = 0; x < image.width; ++x) {
+      if (x == 0 || alphas[x] != alphas[x - 1]) {
+        flat = random.Between(0, 1) == 1;
+        flatColour = random.Colour();
+      }
+      std::uint32_t colour = flat ? flatColour : random.Between(0, 15) == 0 ? 0 : random.Colour();
+      image.argb.push_back(std::uint32_t(alphas[x]) << 24 | colour);
     }
   }
   image.handle = AddArgbImage(image.width, image.height, image.argb);
