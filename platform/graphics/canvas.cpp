@@ -12,11 +12,36 @@ namespace {
 
 constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
 
-std::array<std::uint32_t, kScreenPixels> backScreen{};
-std::array<std::uint32_t, kScreenPixels> frontScreen{};
+std::array<std::uint32_t, kScreenPixels> firstScreen{};
+std::array<std::uint32_t, kScreenPixels> secondScreen{};
+// Presenting swaps the two, so that the presented pixels are never copied
+// between them.
+std::uint32_t* backScreen = firstScreen.data();
+std::uint32_t* frontScreen = secondScreen.data();
 bool drawingOnFront = false;
 int drawAlpha = 255;
 std::atomic<bool> frontChanged{false};
+
+// What the back screen stands for while its pixels are not written yet: one
+// colour after ClearFrame (black) or a fill of the whole screen, the front
+// screen's pixels after PresentFrame. The first drawing that needs them
+// writes them; a drawing that covers the whole screen never needs them.
+enum class PendingBack { kNone, kFill, kFront };
+PendingBack pendingBack = PendingBack::kNone;
+std::uint32_t pendingFill = 0;
+
+void SettleBack() {
+  switch (pendingBack) {
+    case PendingBack::kNone: return;
+    case PendingBack::kFill: std::fill_n(backScreen, kScreenPixels, pendingFill); break;
+    case PendingBack::kFront: std::copy_n(frontScreen, kScreenPixels, backScreen); break;
+  }
+  pendingBack = PendingBack::kNone;
+}
+
+bool IsWholeScreen(ScreenBox box) {
+  return box.left == 0 && box.top == 0 && box.right == kScreenWidth && box.bottom == kScreenHeight;
+}
 
 }  // namespace
 
@@ -29,20 +54,42 @@ ScreenBox ClipToScreen(std::int64_t left, std::int64_t top, std::int64_t right, 
 }
 
 std::uint32_t* TargetPixels() {
-  if (!drawingOnFront) return backScreen.data();
+  if (!drawingOnFront) {
+    SettleBack();
+    return backScreen;
+  }
+  // The back screen may still stand for what the front screen is about to lose.
+  if (pendingBack == PendingBack::kFront) SettleBack();
   frontChanged = true;
-  return frontScreen.data();
+  return frontScreen;
 }
 
-std::uint32_t* TargetRow(int y) { return TargetPixels() + y * kScreenWidth; }
+void WillCoverTarget(ScreenBox box) {
+  if (!drawingOnFront && IsWholeScreen(box)) pendingBack = PendingBack::kNone;
+}
 
-const std::uint32_t* BackPixels() { return backScreen.data(); }
+bool FillWholeTarget(ScreenBox box, std::uint32_t colour) {
+  if (!IsWholeScreen(box)) return false;
+  if (drawingOnFront) {
+    std::fill_n(TargetPixels(), kScreenPixels, colour);
+  } else {
+    pendingBack = PendingBack::kFill;
+    pendingFill = colour;
+  }
+  return true;
+}
+
+const std::uint32_t* BackPixels() {
+  SettleBack();
+  return backScreen;
+}
 
 int DrawAlpha() { return drawAlpha; }
 
 void ResetCanvas() {
-  backScreen.fill(0);
-  frontScreen.fill(0);
+  firstScreen.fill(0);
+  secondScreen.fill(0);
+  pendingBack = PendingBack::kNone;
   drawingOnFront = false;
   drawAlpha = 255;
   frontChanged = true;
@@ -52,7 +99,7 @@ void ResetCanvas() {
 
 namespace vardel {
 
-const std::uint32_t* FrontPixels() { return graphics::frontScreen.data(); }
+const std::uint32_t* FrontPixels() { return graphics::frontScreen; }
 
 bool TakeFrontChanged() { return graphics::frontChanged.exchange(false); }
 
@@ -67,14 +114,20 @@ int SelectDrawTarget(int target) {
 }
 
 int ClearFrame() {
-  std::fill_n(TargetPixels(), kScreenPixels, 0u);
+  FillWholeTarget({0, 0, kScreenWidth, kScreenHeight}, 0);
   return 0;
 }
 
+// Nothing drawn on either screen since the last present leaves the front
+// screen showing the back screen's pixels already.
 int PresentFrame() {
-  frontScreen = backScreen;
+  if (pendingBack != PendingBack::kFront) {
+    SettleBack();
+    std::swap(backScreen, frontScreen);
+    pendingBack = PendingBack::kFront;
+  }
   frontChanged = false;
-  vardel::ShowFrameAndWait(frontScreen.data());
+  vardel::ShowFrameAndWait(frontScreen);
   return 0;
 }
 

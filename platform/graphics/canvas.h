@@ -2,7 +2,10 @@
 // operation of the platform draws through.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/platform.h"
 
 namespace vardel::graphics {
 
@@ -17,9 +20,17 @@ struct ScreenBox {
 ScreenBox ClipToScreen(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
 
 // The pixels of the current draw target, row after row; drawing on the
-// front screen through them marks it changed.
+// front screen through them marks it changed. One call serves a drawing.
 std::uint32_t* TargetPixels();
-std::uint32_t* TargetRow(int y);
+// Where pixel (x, y) of a screen lies in its pixels.
+constexpr std::size_t PixelIndex(int x, int y) { return std::size_t(y) * kScreenWidth + std::size_t(x); }
+// Told by a drawing that is about to write every pixel of the box without
+// reading any: when the box is the whole back screen, whatever the screen
+// stood for before (black after ClearFrame) need not be written first.
+void WillCoverTarget(ScreenBox box);
+// When the box is the whole screen, fills the target with the colour (on the
+// back screen, when a drawing first needs it) and says so; false otherwise.
+bool FillWholeTarget(ScreenBox box, std::uint32_t colour);
 
 // The back screen, for reading.
 const std::uint32_t* BackPixels();

@@ -10,8 +10,10 @@ namespace {
 
 void FillBox(ScreenBox box, Colour colour, int alpha) {
   if (box.empty() || alpha == 0) return;
+  if (alpha == 255 && FillWholeTarget(box, colour)) return;
+  std::uint32_t* target = TargetPixels();
   for (int y = box.top; y < box.bottom; ++y) {
-    std::uint32_t* row = TargetRow(y) + box.left;
+    std::uint32_t* row = target + PixelIndex(box.left, y);
     if (alpha == 255) {
       std::fill_n(row, box.width(), colour);
     } else {

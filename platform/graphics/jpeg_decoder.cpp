@@ -72,9 +72,11 @@ bool AcceptableJpeg(const jpeg_decompress_struct& info) {
          info.jpeg_color_space != JCS_YCCK;
 }
 
+constexpr int kPixelBytes = 4;
+
 // libjpeg leaves by longjmp on any error, so nothing in here may have a
 // destructor; what it allocated it frees itself. Pixels come out as blue,
-// green, red bytes.
+// green, red bytes and a filler byte, the layout an image keeps.
 std::uint8_t* ReadJpegPixels(LoaderStream* stream, int* width, int* height) {
   jpeg_decompress_struct info;
   JpegErrors errors;
@@ -92,9 +94,9 @@ std::uint8_t* ReadJpegPixels(LoaderStream* stream, int* width, int* height) {
   ConnectSource(&info, &source, stream);
   jpeg_read_header(&info, TRUE);
   if (!AcceptableJpeg(info)) Fail(&info);
-  info.out_color_space = JCS_EXT_BGR;
+  info.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
-  std::size_t pitch = std::size_t(info.output_width) * 3;
+  std::size_t pitch = std::size_t(info.output_width) * kPixelBytes;
   pixels = static_cast<std::uint8_t*>(AllocateMemory(pitch * info.output_height, __FILE__, __LINE__));
   if (!pixels) Fail(&info);
   while (info.output_scanline < info.output_height) {
@@ -118,9 +120,9 @@ int DecodeJpegImage(LoaderStream* stream, GraphImage* image) {
   int width = 0, height = 0;
   PixelBuffer pixels(ReadJpegPixels(stream, &width, &height));
   if (!pixels) return -1;
-  GraphImage described{};
-  SetTrueColourFormat(&described);
-  DeliverImage(image, std::move(pixels), width, height, width * 3, described.format);
+  ColourFormat format;
+  SetMaskFormat(&format, kPixelBytes, 0xFF0000, 0xFF00, 0xFF, 0);
+  DeliverImage(image, std::move(pixels), width, height, width * kPixelBytes, format);
   return 0;
 }
 

@@ -5,100 +5,269 @@
 namespace vardel::graphics {
 namespace {
 
-// Four pixels as sixteen bytes (blue, green, red, alpha each), and half of
-// them widened to one 16-bit lane per byte so that products fit.
-typedef std::uint8_t Bytes __attribute__((vector_size(16)));
-typedef std::uint16_t Lanes __attribute__((vector_size(16)));
+// The kernels work on eight pixels at a time, one 32-bit lane each, and on
+// spans shorter than that one pixel at a time, with the same code: every
+// helper below takes either a vector of lanes or a single pixel. Helpers take
+// vectors by reference, so that no vector is ever passed in registers
+// between the baseline build and the AVX2 build of the same code.
+constexpr int kStep = 8;
+typedef std::uint32_t Pixels __attribute__((vector_size(kStep * sizeof(std::uint32_t))));
 
-constexpr int kStep = 4;
-constexpr Lanes kColourLanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+constexpr std::uint32_t kColour = 0x00FFFFFF;
+constexpr std::uint32_t kRedBlue = 0x00FF00FF;
+constexpr std::uint32_t kGreen = 0x0000FF00;
 
-Bytes Load(const std::uint32_t* pixels) {
-  Bytes bytes;
-  std::memcpy(&bytes, pixels, sizeof bytes);
-  return bytes;
+template <class Lanes>
+[[gnu::always_inline]] inline void Load(Lanes& to, const void* from) {
+  std::memcpy(&to, from, sizeof to);
 }
 
-void Store(std::uint32_t* pixels, Bytes bytes) { std::memcpy(pixels, &bytes, sizeof bytes); }
-
-Lanes LowHalf(Bytes bytes) {
-  return reinterpret_cast<Lanes>(
-      __builtin_shufflevector(bytes, Bytes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+template <class Lanes>
+[[gnu::always_inline]] inline void Store(std::uint32_t* to, const Lanes& from) {
+  std::memcpy(to, &from, sizeof from);
 }
 
-Lanes HighHalf(Bytes bytes) {
-  return reinterpret_cast<Lanes>(
-      __builtin_shufflevector(bytes, Bytes{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+// Written out byte by byte, which both compilers turn into one widening load.
+[[gnu::always_inline]] inline void LoadCoverage(Pixels& to, const std::uint8_t* from) {
+  to = Pixels{from[0], from[1], from[2], from[3], from[4], from[5], from[6], from[7]};
 }
 
-Bytes Narrow(Lanes low, Lanes high) {
-  return __builtin_shufflevector(reinterpret_cast<Bytes>(low), reinterpret_cast<Bytes>(high), 0, 2, 4, 6, 8, 10, 12, 14,
-                                 16, 18, 20, 22, 24, 26, 28, 30);
+[[gnu::always_inline]] inline void LoadCoverage(std::uint32_t& to, const std::uint8_t* from) { to = *from; }
+
+// (source * weight + screen * (256 - weight)) >> 8 for each channel: red and
+// blue side by side in one lane, green alone in another; no channel's sum
+// reaches the next channel's bits, and the screen's top byte stays 0.
+template <class Lanes>
+[[gnu::always_inline]] inline void Mix(Lanes& screen, const Lanes& source, const Lanes& weight) {
+  const Lanes keep = 256 - weight;
+  const Lanes redBlue = ((source & kRedBlue) * weight + (screen & kRedBlue) * keep) >> 8;
+  const Lanes green = ((source & kGreen) * weight + (screen & kGreen) * keep) >> 8;
+  screen = (redBlue & kRedBlue) | (green & kGreen);
 }
 
-// Alpha 0..255 as a weight 0..256, so that 255 copies exactly.
-std::uint16_t WeightOf(int alpha) { return static_cast<std::uint16_t>(alpha + (alpha >> 7)); }
-
-Lanes Splat(std::uint16_t value) { return Lanes{} + value; }
-
-// src * weight + dst * (256 - weight), per lane; the alpha lanes of the
-// weight are 0, so the screen's top byte stays 0.
-Lanes Mix(Lanes src, Lanes dst, Lanes weight) { return (src * weight + dst * (256 - weight)) >> 8; }
-
-// The weight of each pixel of a half: its alpha lane times the span's weight.
-Lanes PixelWeights(Lanes half, std::uint16_t spanWeight) {
-  Lanes alpha = __builtin_shufflevector(half, half, 3, 3, 3, 3, 7, 7, 7, 7);
-  Lanes scaled = (alpha * spanWeight) >> 8;
-  return (scaled + (scaled >> 7)) & kColourLanes;
+// Black pixels (colour 0, whatever their alpha byte) become 0.
+[[gnu::always_inline]] inline void ClearBlack(Pixels& pixels) { pixels &= Pixels((pixels & kColour) != 0); }
+[[gnu::always_inline]] inline void ClearBlack(std::uint32_t& pixel) {
+  if ((pixel & kColour) == 0) pixel = 0;
 }
 
-// Runs step(source bytes, screen bytes) -> screen bytes over the span, the
-// last pixels through a small buffer.
-template <class Step>
-void ForEachStep(std::uint32_t* dst, const std::uint32_t* src, int count, Step step) {
-  int i = 0;
-  for (; i + kStep <= count; i += kStep) Store(dst + i, step(Load(src + i), Load(dst + i)));
-  int rest = count - i;
-  if (rest <= 0) return;
-  std::uint32_t srcTail[kStep] = {};
-  std::uint32_t dstTail[kStep] = {};
-  std::memcpy(srcTail, src + i, rest * sizeof *src);
-  std::memcpy(dstTail, dst + i, rest * sizeof *dst);
-  Store(dstTail, step(Load(srcTail), Load(dstTail)));
-  std::memcpy(dst + i, dstTail, rest * sizeof *dst);
+// Per-pixel alphas (0..255 a lane) drawn at a weight, as weights: PixelWeight.
+template <class Lanes>
+[[gnu::always_inline]] inline void ScaleToWeights(Lanes& alphas, std::uint32_t weight) {
+  const Lanes scaled = (alphas * weight) >> 8;
+  alphas = scaled + (scaled >> 7);
+}
+
+// What a kernel does to one group of pixels, eight (Pixels) or one
+// (std::uint32_t), chosen by a tag: it turns the group's screen pixels into
+// the result; `at` is the group's first pixel in the span.
+template <class Lanes>
+struct GroupOf {};
+
+struct CopyGroups {
+  const std::uint32_t* src;
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
+    Load(screen, src + at);
+    screen &= kColour;
+  }
+};
+
+// Each source pixel over the screen at one weight, or at its own alpha
+// drawn at that weight.
+template <bool kOwnAlpha>
+struct SourceGroups {
+  const std::uint32_t* src;
+  std::uint32_t weight;
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
+    Lanes source;
+    Load(source, src + at);
+    Lanes weights = Lanes{} + weight;
+    if constexpr (kOwnAlpha) {
+      weights = source >> 24;
+      ScaleToWeights(weights, weight);
+    }
+    Mix(screen, source, weights);
+  }
+};
+
+// Glyph rows are short and change from group to group, so every group is
+// mixed, without a test that would guess wrong.
+struct BlendCoverageGroups {
+  const std::uint8_t* coverage;
+  std::uint32_t colour;
+  std::uint32_t weight;
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
+    Lanes weights;
+    LoadCoverage(weights, coverage + at);
+    ScaleToWeights(weights, weight);
+    Mix(screen, Lanes{} + colour, weights);
+  }
+};
+
+struct FillGroups {
+  std::uint32_t colour;
+  std::uint32_t weight;
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int, Lanes& screen) const {
+    Mix(screen, Lanes{} + colour, Lanes{} + weight);
+  }
+};
+
+struct KeyGroups {
+  const std::uint8_t* src;
+  std::uint32_t opaque;  // the alpha of sources without one
+  template <class Lanes>
+  [[gnu::always_inline]] void operator()(GroupOf<Lanes>, int at, Lanes& screen) const {
+    Load(screen, src + std::size_t(at) * sizeof(std::uint32_t));
+    screen |= opaque;
+    ClearBlack(screen);
+  }
+};
+
+// Groups of eight over the span; a span that is no multiple of eight ends
+// with a group that overlaps the one before it and starts from the screen
+// as it was before that group changed it, so every pixel comes out as if
+// drawn once. Spans shorter than a group go one pixel at a time.
+template <class Lanes, class Groups>
+[[gnu::always_inline]] inline void RunGroup(const Groups& groups, std::uint32_t* dst, int at) {
+  Lanes screen;
+  Load(screen, dst + at);
+  groups(GroupOf<Lanes>{}, at, screen);
+  Store(dst + at, screen);
+}
+
+template <class Groups>
+[[gnu::always_inline]] inline void ForEachGroup(std::uint32_t* dst, int count, const Groups& groups) {
+  if (count < kStep) {
+    for (int i = 0; i < count; ++i) RunGroup<std::uint32_t>(groups, dst, i);
+    return;
+  }
+  const int last = count - kStep;
+  Pixels lastScreen;
+  Load(lastScreen, dst + last);
+  for (int i = 0; i + kStep <= count; i += kStep) RunGroup<Pixels>(groups, dst, i);
+  if (count % kStep == 0) return;
+  groups(GroupOf<Pixels>{}, last, lastScreen);
+  Store(dst + last, lastScreen);
+}
+
+// The kernels; each is built twice below, for the baseline processor and
+// for AVX2.
+
+[[gnu::always_inline]] inline void CopyAll(std::uint32_t* dst, const std::uint32_t* src, int count) {
+  ForEachGroup(dst, count, CopyGroups{src});
+}
+
+[[gnu::always_inline]] inline void MixAll(std::uint32_t* dst, const std::uint32_t* src, int count, int weight) {
+  ForEachGroup(dst, count, SourceGroups<false>{src, std::uint32_t(weight)});
+}
+
+[[gnu::always_inline]] inline void BlendAlphaAll(std::uint32_t* dst, const std::uint32_t* src, int count, int alpha) {
+  ForEachGroup(dst, count, SourceGroups<true>{src, std::uint32_t(WeightOf(alpha))});
+}
+
+[[gnu::always_inline]] inline void BlendCoverageAll(std::uint32_t* dst, const std::uint8_t* coverage, int count,
+                                                    std::uint32_t colour, int alpha) {
+  ForEachGroup(dst, count, BlendCoverageGroups{coverage, colour & kColour, std::uint32_t(WeightOf(alpha))});
+}
+
+[[gnu::always_inline]] inline void KeyAll(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha) {
+  ForEachGroup(dst, count, KeyGroups{src, withAlpha ? 0u : 0xFF000000u});
+}
+
+[[gnu::always_inline]] inline void MixColourAll(std::uint32_t* dst, int count, std::uint32_t colour, int weight) {
+  ForEachGroup(dst, count, FillGroups{colour & kColour, std::uint32_t(weight)});
+}
+
+// One set of entry points per instruction set.
+struct Kernels {
+  decltype(&CopySpan) copy;
+  decltype(&MixSpan) mix;
+  decltype(&BlendAlphaSpan) blendAlpha;
+  decltype(&BlendCoverageSpan) blendCoverage;
+  decltype(&MixColourSpan) mixColour;
+  decltype(&KeySpan) key;
+};
+
+namespace baseline {
+void Copy(std::uint32_t* d, const std::uint32_t* s, int n) { CopyAll(d, s, n); }
+void Mix(std::uint32_t* d, const std::uint32_t* s, int n, int w) { MixAll(d, s, n, w); }
+void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) { BlendAlphaAll(d, s, n, a); }
+void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
+  BlendCoverageAll(d, c, n, k, a);
+}
+void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
+void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
+}  // namespace baseline
+
+namespace avx2 {
+[[gnu::target("avx2")]] void Copy(std::uint32_t* d, const std::uint32_t* s, int n) { CopyAll(d, s, n); }
+[[gnu::target("avx2")]] void Mix(std::uint32_t* d, const std::uint32_t* s, int n, int w) { MixAll(d, s, n, w); }
+[[gnu::target("avx2")]] void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) {
+  BlendAlphaAll(d, s, n, a);
+}
+[[gnu::target("avx2")]] void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
+  BlendCoverageAll(d, c, n, k, a);
+}
+[[gnu::target("avx2")]] void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
+[[gnu::target("avx2")]] void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
+}  // namespace avx2
+
+constexpr Kernels kBaseline{baseline::Copy,          baseline::Mix,       baseline::BlendAlpha,
+                            baseline::BlendCoverage, baseline::MixColour, baseline::Key};
+constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::MixColour, avx2::Key};
+
+bool Avx2Available() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+const Kernels* chosen = nullptr;  // the best set the processor runs, unless told otherwise
+
+const Kernels& Chosen() {
+  if (!chosen) chosen = Avx2Available() ? &kAvx2 : &kBaseline;
+  return *chosen;
 }
 
 }  // namespace
 
-void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int count) {
-  for (int i = 0; i < count; ++i) dst[i] = src[i] & 0x00FFFFFF;
+bool KernelSetAvailable(KernelSet set) { return set == KernelSet::kBaseline || Avx2Available(); }
+
+void UseKernelSet(KernelSet set) {
+  if (KernelSetAvailable(set)) chosen = set == KernelSet::kAvx2 ? &kAvx2 : &kBaseline;
+}
+
+void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int count) { Chosen().copy(dst, src, count); }
+
+void MixSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int weight) {
+  Chosen().mix(dst, src, count, weight);
 }
 
 void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alpha) {
-  Lanes weight = Splat(WeightOf(alpha)) & kColourLanes;
-  ForEachStep(dst, src, count, [weight](Bytes s, Bytes d) {
-    return Narrow(Mix(LowHalf(s), LowHalf(d), weight), Mix(HighHalf(s), HighHalf(d), weight));
-  });
+  Chosen().mix(dst, src, count, WeightOf(alpha));
 }
 
 void BlendAlphaSpan(std::uint32_t* dst, const std::uint32_t* src, int count, int alpha) {
-  std::uint16_t spanWeight = WeightOf(alpha);
-  ForEachStep(dst, src, count, [spanWeight](Bytes s, Bytes d) {
-    Lanes low = LowHalf(s);
-    Lanes high = HighHalf(s);
-    return Narrow(Mix(low, LowHalf(d), PixelWeights(low, spanWeight)),
-                  Mix(high, HighHalf(d), PixelWeights(high, spanWeight)));
-  });
+  Chosen().blendAlpha(dst, src, count, alpha);
+}
+
+void BlendCoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int count, std::uint32_t colour, int alpha) {
+  Chosen().blendCoverage(dst, coverage, count, colour, alpha);
+}
+
+void KeySpan(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha) {
+  Chosen().key(dst, src, count, withAlpha);
+}
+
+void MixColourSpan(std::uint32_t* dst, int count, std::uint32_t colour, int weight) {
+  Chosen().mixColour(dst, count, colour, weight);
 }
 
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, int alpha) {
-  Lanes weight = Splat(WeightOf(alpha)) & kColourLanes;
-  std::uint32_t colours[kStep] = {colour, colour, colour, colour};
-  Lanes source = LowHalf(Load(colours)) * weight;
-  Lanes keep = 256 - weight;
-  ForEachStep(dst, dst, count, [source, keep](Bytes, Bytes d) {
-    return Narrow((source + LowHalf(d) * keep) >> 8, (source + HighHalf(d) * keep) >> 8);
-  });
+  Chosen().mixColour(dst, count, colour, WeightOf(alpha));
 }
 
 }  // namespace vardel::graphics

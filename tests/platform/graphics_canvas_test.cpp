@@ -242,6 +242,52 @@ TEST_F(Canvas, PresentingShowsTheBackScreenWhichKeepsItsContent) {
   EXPECT_EQ(shown.back(), kGrey);
 }
 
+// Clears, presents and drawing on either screen in every order: what each
+// screen holds at a drawn pixel (0, 0) and an untouched one (5, 5), and
+// the top-left pixel of every frame shown.
+TEST_F(Canvas, EachScreenHoldsWhatWasDrawnOnItWhateverTheOrder) {
+  struct Case {
+    const char* steps;  // P paint red, c clear, p present, f front, b back, d a grey dot at (0, 0)
+    std::uint32_t front00, front55, back00, back55;
+    std::vector<std::uint32_t> shown;
+  };
+  const Case cases[] = {
+      {"Ppd", kRed, kRed, kGrey, kRed, {kRed}},
+      {"Ppfd", kGrey, kRed, kRed, kRed, {kRed}},
+      {"Ppcp", 0, 0, 0, 0, {kRed, 0}},
+      {"Ppp", kRed, kRed, kRed, kRed, {kRed, kRed}},
+      {"Pcd", 0, 0, kGrey, 0, {}},
+      {"Ppfc", 0, 0, kRed, kRed, {kRed}},
+      {"Ppcfd", kGrey, kRed, 0, 0, {kRed}},
+      {"Ppfdbp", kRed, kRed, kRed, kRed, {kRed, kRed}},
+      {"Ppdp", kGrey, kRed, kGrey, kRed, {kRed, kGrey}},
+      {"PpcPp", kRed, kRed, kRed, kRed, {kRed, kRed}},
+  };
+  for (const Case& c : cases) {
+    FreshScreens();
+    SelectDrawTarget(kBackScreen);
+    const std::vector<std::uint32_t>& shown = InstallTestBackend().shownFirstPixels;
+    for (const char* step = c.steps; *step; ++step) {
+      switch (*step) {
+        case 'P': Paint(kRed); break;
+        case 'c': ClearFrame(); break;
+        case 'p': PresentFrame(); break;
+        case 'f': SelectDrawTarget(kFrontScreen); break;
+        case 'b': SelectDrawTarget(kBackScreen); break;
+        case 'd':
+          SetBlend(0, 0);
+          DrawRectangle(0, 0, 1, 1, kGrey, 1);
+          break;
+      }
+    }
+    EXPECT_EQ(FrontPixel(0, 0), c.front00) << c.steps;
+    EXPECT_EQ(FrontPixel(5, 5), c.front55) << c.steps;
+    EXPECT_EQ(BackPixel(0, 0), c.back00) << c.steps;
+    EXPECT_EQ(BackPixel(5, 5), c.back55) << c.steps;
+    EXPECT_EQ(shown, c.shown) << c.steps;
+  }
+}
+
 TEST_F(Canvas, DrawingOnTheFrontScreenShowsThereAndMarksItChanged) {
   EXPECT_EQ(SelectDrawTarget(kFrontScreen), 0);
   DrawRectangle(0, 0, 2, 2, kRed, 1);
