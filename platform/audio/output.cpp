@@ -1,6 +1,7 @@
 // The audio output's side: the frames it pulls, and its start and end.
 #include <mutex>
 
+#include "platform/audio/playback.h"
 #include "platform/audio/streams.h"
 #include "platform/backend.h"
 
@@ -16,9 +17,14 @@ void Silence() {
 
 }  // namespace
 
-// Every run of the platform begins and ends in silence.
+// Every run of the platform begins and ends in silence, and ends without the
+// sound effects it loaded.
 void StartAudio() { Silence(); }
-void StopAudio() { Silence(); }
+void StopAudio() {
+  Silence();
+  std::lock_guard lock(PlatformLock());
+  ReleaseAllSoundEffects();
+}
 
 // The streams are decoded ahead only when the platform lock is free (or
 // already held by this thread, when the clock pulls the frames): the audio
