@@ -11,6 +11,9 @@
 namespace {
 
 constexpr unsigned kPendingPollMs = 1;
+// The most a compressed member's tokens decode to, by encoded byte: a match
+// of at most 8195 bytes takes three of them.
+constexpr std::uint64_t kMostDecodedPerEncodedByte = 2732;
 
 bool IsCompressed(const ArchiveMemberStream& stream) {
   return stream.archive->header.version >= kArchiveFirstCompressingVersion &&
@@ -56,9 +59,13 @@ int ReadCompressedBytes(ArchiveMemberStream* stream) {
   return decoded ? 0 : -1;
 }
 
+// A size that the member's tokens cannot reach is refused before a buffer is
+// allocated for it: the entry may claim up to 4 GB.
 int LoadCompressedMember(ArchiveMemberStream* stream) {
   const ArchiveFileEntry& entry = stream->entry;
   if (entry.compressedSize < kCompressedMemberHeaderSize) return -1;
+  const std::uint64_t tokenBytes = entry.compressedSize - kCompressedMemberHeaderSize;
+  if (entry.size > tokenBytes * kMostDecodedPerEncodedByte) return -1;
   const std::size_t decodedBytes = std::max<std::size_t>(entry.size, 1);
   stream->decodedBuffer = static_cast<std::uint8_t*>(AllocateMemory(decodedBytes, __FILE__, __LINE__));
   stream->pendingBuffer = static_cast<std::uint8_t*>(AllocateMemory(entry.compressedSize, __FILE__, __LINE__));

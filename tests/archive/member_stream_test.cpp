@@ -175,6 +175,26 @@ TEST_F(MemberStream, FailedAllocationsRefuseACompressedOpen) {
   }
 }
 
+// A member's tokens decode to at most 8195 bytes for each three of them: a
+// size beyond that is refused before anything is allocated for it, however
+// large (up to 2 GB) the entry claims it is. SPARE's open needs the two allocations that
+// are left.
+TEST_F(MemberStream, ImpossibleDecodedSizeIsRefusedBeforeAnyAllocation) {
+  PlainArchive archive(PackFolder("", {Compressed("PACKED", TextBytes(3000)), Compressed("SPARE", TextBytes(500))}));
+  const std::uint32_t encoded = archive.u32(archive.entry(0) + 40);
+  const std::uint32_t impossible = (encoded - 9) / 3 * 8195 + 8196;
+  for (std::uint32_t claimed : {impossible, 0x7FFFFFF0u}) {
+    archive.setU32(archive.entry(0) + 36, claimed);
+    archive.setU32(archive.memberData(0), claimed);
+    open(archive);
+    vardel::FailAllocationsAfter(2);
+    EXPECT_EQ(OpenArchiveMember(&stream_, &context_, "PACKED", 0), -1) << claimed;
+    EXPECT_EQ(OpenArchiveMember(&stream_, &context_, "SPARE", 0), 0) << claimed;
+    vardel::FailAllocationsAfter(-1);
+    CloseArchiveMember(&stream_);
+  }
+}
+
 struct DamagedMember {
   const char* label;
   void (*damage)(PlainArchive&);
