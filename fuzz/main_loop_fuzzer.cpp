@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 3'000, .frames = 24};
+constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 3'000, .frames = 80};
 
 }  // namespace
 

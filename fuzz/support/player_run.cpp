@@ -24,6 +24,7 @@ using Kind = ScriptedAction::Kind;
 constexpr int kColumns[8] = {300, 120, 396, 459, 522, 200, 700, 0};
 constexpr int kRows[32] = {67,  101, 135, 169, 203, 237, 271, 305, 339, 373, 117, 151, 185, 219, 296, 329,
                            362, 395, 452, 50,  84,  390, 322, 445, 440, 464, -1,  480, 500, 240, 10,  280};
+// The keys the player reads, Escape, and a letter (A).
 constexpr int kKeys[8] = {kKeyReturn, kKeySpace, kKeyUp, kKeyDown, kKeyLeftCtrl, kKeyRightCtrl, kKeyEscape, 0x1E};
 constexpr int kAnswers[3] = {IDOK, IDYES, IDNO};
 

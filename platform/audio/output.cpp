@@ -1,7 +1,6 @@
 // The audio output's side: the frames it pulls, and its start and end.
 #include <mutex>
 
-#include "platform/audio/playback.h"
 #include "platform/audio/streams.h"
 #include "platform/backend.h"
 
@@ -17,14 +16,9 @@ void Silence() {
 
 }  // namespace
 
-// Every run of the platform begins and ends in silence, and ends without the
-// sound effects it loaded.
+// Every run of the platform begins and ends in silence.
 void StartAudio() { Silence(); }
-void StopAudio() {
-  Silence();
-  std::lock_guard lock(PlatformLock());
-  ReleaseAllSoundEffects();
-}
+void StopAudio() { Silence(); }
 
 // The streams are decoded ahead only when the platform lock is free (or
 // already held by this thread, when the clock pulls the frames): the audio

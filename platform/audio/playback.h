@@ -15,8 +15,4 @@ void WaitForEnd(const VoiceTicket& ticket);
 
 void ReportSoundEvent(EventKind kind, std::string utf8Path, int type = 0);
 
-// The platform's shut-down releases every sound effect, as it does every
-// image: a later start begins with none. Under the platform lock.
-void ReleaseAllSoundEffects();
-
 }  // namespace vardel
