@@ -14,7 +14,7 @@
 
 namespace vardel::fuzz {
 
-// A folder in the temporary folder (fuzz/run points TMPDIR into /dev/shm,
+// A folder in the temporary folder (fuzz/run points TMPDIR at /dev/shm,
 // so that nothing reaches the disk) becomes the working directory, with a
 // folder system/ in it and none of the saves that an earlier input left.
 // Only the first call makes it; a target writes its own files afresh for
