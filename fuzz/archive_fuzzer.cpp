@@ -8,9 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "archive/archive.h"
 #include "archive/archive_listing.h"
-#include "archive/archive_state.h"
 #include "archive/file_functions.h"
 #include "fuzz/support/fuzz_support.h"
 
@@ -62,16 +60,11 @@ void Visit(const std::string& folder, int depth, int& filesLeft) {
   FileFindClose(find);
 }
 
-void HoldNothingOrTrap() {
-  const ArchiveModuleState& state = ArchiveState();
-  if (state.openFileCount != 0 || state.archiveCount != 0) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vardel::fuzz::EnterScratchFolder();
-  vardel::fuzz::WriteScratchFile("GAME.DXA", data, size);
+  vardel::fuzz::WriteScratchFile("GAME.DXA", vardel::fuzz::AsBytes(data, size));
   int filesLeft = kMostFiles;
   Visit("GAME", 0, filesLeft);
   for (const char* path : {"game\\a.png", "GAME\\SUB\\DEEP\\01.DAT", "GAME\\SUB\\..\\B.WAV", "GAME\\NONE"}) {
@@ -79,7 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const FindHandle find = FileFindFirst("GAME\\SUB\\*.DAT", nullptr);
   if (find != -1) FileFindClose(find);
-  ShutdownArchives();
-  HoldNothingOrTrap();
+  vardel::fuzz::CloseArchivesHoldingNothing();
   return 0;
 }

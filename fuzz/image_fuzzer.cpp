@@ -1,5 +1,6 @@
-// One image decoder of ImageLoaderTable over the input. VARDEL_FUZZ_DECODER
-// names the decoder: each decoder is a target of its own, with its own seeds.
+// One image decoder of ImageLoaderTable over the input, or the whole chain of
+// them (LoadImageFromStream). VARDEL_FUZZ_DECODER names it: each is a target
+// of its own, with its own seeds.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,15 +1,18 @@
 // fuzz_seeds FOLDER: writes the first inputs of every fuzz target into
 // FOLDER/<target>/, made with the fixture builders of the tests (images,
-// sounds, archives, LZ streams) and from the demo game's scripts. fuzz/run
-// makes them before fuzzing; fuzz/corpus/<target>/ adds the inputs kept by
-// hand.
+// sounds, archives, LZ streams) and from the demo game's scripts, with the
+// player's actions that lead into its screens. fuzz/run makes them before
+// fuzzing; fuzz/corpus/<target>/ adds the inputs kept by hand.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/encoding.h"
@@ -186,6 +189,64 @@ std::string SystemSave(const std::string& label, const std::string& flag) {
   return bytes;
 }
 
+const std::string kSlotSave = "a.txt,40,1,0,0,0,0,0,0,0,0,3,";
+
+// ---------------------------------------------------------------------------
+// The player's actions, two bytes each (fuzz/support/player_run.cpp): what,
+// then where (the high three bits a column, the low five a row of its
+// tables), how long or which.
+
+std::string Act(char what, char argument) { return {what, argument}; }
+std::string Click(char where) { return Act(1, where); }
+std::string RightClick(char where) { return Act(2, where); }
+std::string Press(char key) { return Act(3, key); }
+std::string Wait(char steps) { return Act(0, steps); }
+std::string AnswerNo() { return Act(6, 2); }
+
+// Places: the rows of the lists (menu, slots) from 0; title buttons; the
+// message window's buttons.
+constexpr char kListRow = 0x00;
+constexpr char kTitleStart = 0x0E, kTitleLoad = 0x0F, kTitleBonus = 0x10, kTitleExit = 0x11;
+constexpr char kSaveButton = 0x52, kLoadButton = 0x72, kHistoryButton = char(0x92);
+constexpr char kMiddle = 0x1D;
+constexpr char kReturn = 0, kSpace = 1, kUp = 2, kDown = 3;
+
+const std::string kHoldCtrl = Act(4, 0);
+
+// Into each screen and a row of it, from the text-line wait.
+const std::vector<std::string>& PlayerControls() {
+  static const std::vector<std::string> controls = {
+      kHoldCtrl,
+      Click(kMiddle) + Click(kMiddle) + RightClick(kMiddle) + Click(kListRow + 2) + Wait(40) + RightClick(kMiddle) +
+          Click(kListRow + 3) + Click(kMiddle),
+      Click(kSaveButton) + Click(kListRow + 2) + Wait(20) + Click(kLoadButton) + Click(kListRow + 2),
+      Click(kHistoryButton) + Press(kUp) + Press(kUp) + Press(kDown) + Press(kSpace),
+      RightClick(kMiddle) + Press(kDown) + Press(kDown) + Press(kReturn) + AnswerNo() + Click(kListRow + 4) +
+          Press(kUp) + Press(kSpace) + RightClick(kMiddle) + Click(kListRow + 7),
+  };
+  return controls;
+}
+
+// A target's files and its actions, NUL between them.
+std::string Parts(std::initializer_list<std::string> parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (&part != parts.begin()) joined += '\0';
+    joined += part;
+  }
+  return joined;
+}
+
+std::string Game(const std::string& systemSave, const std::string& controls) {
+  return Parts({DemoScript("setup.txt"), DemoScript("start.txt"), systemSave, kSlotSave, controls});
+}
+
+// The screen (menu, save, load, history, choice, text-line wait) and the
+// line it opens at, then the actions.
+std::string Screen(char screen, char line, const std::string& controls) {
+  return Parts({DemoScript("lighthouse.txt"), SystemSave("label", "1"), kSlotSave, std::string{screen, line} + controls});
+}
+
 const std::vector<Seed>& Seeds() {
   using pack::PackCompression;
   static const std::vector<Seed> seeds = {
@@ -269,8 +330,49 @@ const std::vector<Seed>& Seeds() {
       {"slot_save", "saved", [] { return std::string("start.txt,12,0,1,2,3,4,5,6,7,8,9,"); }},
       {"slot_save", "extremes",
        [] { return std::string("lighthouse.txt,999,-2147483648,2147483647,+7,  8,0,0,0,0,0,0,"); }},
+      {"game", "start", [] { return Game(SystemSave("", "0"), Click(kTitleStart) + kHoldCtrl); }},
+      {"game", "load", [] { return Game(SystemSave("label", "0"), Click(kTitleLoad) + Click(kListRow)); }},
+      {"game", "bonus-open", [] { return Game(SystemSave("", "1"), Click(kTitleBonus) + kHoldCtrl); }},
+      {"game", "bonus-locked", [] { return Game(SystemSave("", "0"), Click(kTitleBonus) + Click(kTitleExit)); }},
+      {"game", "exit", [] { return Game("", Press(kDown) + Press(kDown) + Press(kDown) + Press(kReturn)); }},
+      {"screens", "menu", [] { return Screen(0, 30, PlayerControls()[4]); }},
+      {"screens", "save", [] { return Screen(1, 30, Click(kListRow + 5) + Click(kListRow + 9) + AnswerNo()); }},
+      {"screens", "load", [] { return Screen(2, 30, Press(kDown) + Press(kReturn)); }},
+      {"screens", "history", [] { return Screen(3, 60, PlayerControls()[3]); }},
+      {"screens", "choice", [] { return Screen(4, 90, Click(kListRow + 11) + kHoldCtrl); }},
+      {"screens", "text", [] { return Screen(5, 12, PlayerControls()[2]); }},
+      {"archive_path", "member", [] { return std::string("game\\a.png"); }},
+      {"archive_path", "deep", [] { return std::string("GAME/SUB/DEEP/01.DAT"); }},
+      {"archive_path", "dot-dot", [] { return std::string("./GAME\\SUB\\..\\b.wav"); }},
+      {"archive_path", "double-byte", [] { return Utf8ToSjis("game\\絵\\表.bmp"); }},
+      {"archive_path", "inner-archive", [] { return std::string("Loose\\Inner\\in.txt"); }},
+      {"archive_path", "loose", [] { return std::string("LOOSE/note.txt"); }},
+      {"archive_path", "pattern", [] { return std::string("GAME\\SUB\\*.DAT"); }},
+      {"archive_path", "drive", [] { return std::string("C:\\x\\..\\GAME\\*"); }},
+      {"archive_path", "network", [] { return std::string("\\\\server\\share\\GAME\\A.PNG"); }},
+      {"resume", "lighthouse", [] { return Parts({kSlotSave, DemoScript("lighthouse.txt"), kHoldCtrl}); }},
+      {"resume", "past-the-end", [] { return Parts({"a.txt,990,0,0,0,0,0,0,0,0,0,0,", kEveryCommand, ""}); }},
   };
   return seeds;
+}
+
+// Where else a seed goes: the scripts to the main loop, with each set of
+// actions; the images to the whole chain of decoders; the images and sounds
+// packed as archive members, stored and compressed.
+std::vector<std::pair<std::string, std::string>> Copies(const std::string& target, const std::string& bytes) {
+  static const std::set<std::string> kImages = {"bmp", "jpeg", "png", "tga", "dds", "bgra"};
+  std::vector<std::pair<std::string, std::string>> copies = {{target, bytes}};
+  if (target == "script") {
+    for (std::size_t i = 0; i < PlayerControls().size(); ++i) {
+      copies.emplace_back("main_loop", Parts({bytes, PlayerControls()[i]}));
+    }
+  }
+  if (kImages.contains(target)) copies.emplace_back("image", bytes);
+  if (kImages.contains(target) || target == "wav" || target == "vorbis") {
+    copies.emplace_back("member", '\0' + bytes);
+    copies.emplace_back("member", '\x07' + bytes);
+  }
+  return copies;
 }
 
 }  // namespace
@@ -281,13 +383,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   for (const Seed& seed : Seeds()) {
-    // The main loop plays the scripts that the interpreter runs line by line.
-    const std::string target = seed.target;
-    for (const std::string& folderName :
-         target == "script" ? std::vector<std::string>{target, "main_loop"} : std::vector<std::string>{target}) {
-      const fs::path folder = fs::path(argv[1]) / folderName;
+    int copy = 0;
+    for (const auto& [target, bytes] : Copies(seed.target, seed.make())) {
+      const fs::path folder = fs::path(argv[1]) / target;
       fs::create_directories(folder);
-      std::ofstream(folder / seed.name, std::ios::binary) << seed.make();
+      const std::string name = std::string(seed.target) + "-" + seed.name + "-" + std::to_string(copy++);
+      std::ofstream(folder / name, std::ios::binary) << bytes;
     }
   }
   return 0;

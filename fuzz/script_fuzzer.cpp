@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/player_run.h"
 #include "scenario/scenario.h"
 
 namespace {
 
 // Waits, sounds and music may take this much virtual time in all.
-constexpr std::int64_t kVirtualTimeMs = 60'000;
+constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 2'000, .frames = 4};
 
 void RunEveryLine(PlayerRecords& r) {
   for (int line = 0; line < kScriptLines; ++line) {
@@ -29,10 +30,9 @@ void DrawWhatWasBuilt(const PlayerRecords& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!vardel::fuzz::FitsTheScriptStore(data, size)) return 0;
-  vardel::fuzz::EnterScratchFolder();
-  vardel::fuzz::WriteScratchFile("script.txt", data, size);
-  vardel::fuzz::HeadlessPlatform platform(kVirtualTimeMs);
+  if (!vardel::fuzz::FitsTheScriptStore(vardel::fuzz::AsBytes(data, size))) return 0;
+  vardel::fuzz::PlayerRun run({}, kLimits);
+  vardel::fuzz::WriteScratchFile("script.txt", vardel::fuzz::AsBytes(data, size));
   // The interpreter works on records of its own, fresh for each input.
   static PlayerRecords records;
   records = {};

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/player_run.h"
 #include "scenario/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vardel::fuzz::EnterScratchFolder();
-  vardel::fuzz::WriteScratchFile("system/save1.sv", data, size);
-  static vardel::fuzz::HeadlessPlatform platform(0);  // for the message boxes
+  vardel::fuzz::PlayerRun run({}, {}, vardel::fuzz::PlayerRun::Start::kBackendOnly);  // message boxes
+  vardel::fuzz::WriteScratchFile("system/save1.sv", vardel::fuzz::AsBytes(data, size));
   static ScriptStore store;
   store = ScriptStore{};
   ResumeState resume{};

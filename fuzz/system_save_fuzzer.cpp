@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/player_run.h"
 #include "scenario/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vardel::fuzz::EnterScratchFolder();
-  vardel::fuzz::WriteScratchFile("system/savesystem.sv", data, size);
-  static vardel::fuzz::HeadlessPlatform platform(0);  // for the message boxes
+  vardel::fuzz::PlayerRun run({}, {}, vardel::fuzz::PlayerRun::Start::kBackendOnly);  // message boxes
+  vardel::fuzz::WriteScratchFile("system/savesystem.sv", vardel::fuzz::AsBytes(data, size));
   SystemSave systemSave{};
   ReadSystemSave(systemSave);
   for (const char* label : systemSave.slotLabels) {

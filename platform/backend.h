@@ -100,6 +100,9 @@ bool TakeFrontChanged();             // drawn on the front screen since the last
 constexpr int kMixRate = 44100;
 void StartAudio();
 void StopAudio();
+// The shut-down's, as every image goes with the graphics: every sound
+// effect goes, and a later start hands out their handles afresh.
+void ReleaseAllSoundEffects();
 void MixAudio(std::int16_t* out, int frames);  // any thread
 
 }  // namespace vardel

@@ -1,15 +1,14 @@
 #include "fuzz/support/fuzz_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
-#include "platform/backend.h"
+#include "archive/archive.h"
+#include "archive/archive_state.h"
 #include "platform/graphics/image_convert.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/headless/input_script.h"
 #include "scenario/records.h"
 #include "tests/platform/graphics_memory_stream.h"
 
@@ -26,13 +25,23 @@ struct ScratchFolder {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
     fs::create_directory(path / "system");
-    fs::current_path(path);
   }
   ~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(path, ignored);
   }
 };
+
+// The files that the player writes itself; the targets write theirs afresh
+// for every input.
+void RemoveTheSaves() {
+  std::remove("system/savesystem.sv");
+  char name[32];
+  for (int slot = 1; slot <= kSaveSlots; ++slot) {
+    std::snprintf(name, sizeof name, "system/save%d.sv", slot);
+    std::remove(name);
+  }
+}
 
 std::string memoryBytes;
 
@@ -59,24 +68,18 @@ constexpr FileFunctionTable kMemoryTable = {
 
 }  // namespace
 
-void EnterScratchFolder() { static ScratchFolder folder; }
+void EnterScratchFolder() {
+  static const ScratchFolder folder;
+  fs::current_path(folder.path);
+  RemoveTheSaves();
+}
 
-void WriteScratchFile(const char* name, const std::uint8_t* data, std::size_t size) {
+void WriteScratchFile(const char* name, std::string_view bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-HeadlessPlatform::HeadlessPlatform(std::int64_t closeAtMs, const std::string& input) {
-  InstallBackend(std::make_unique<HeadlessBackend>(
-      HeadlessSetup{.actions = ParseInputScript(input).actions, .closeAtMs = closeAtMs}));
-  if (PlatformStart() != 0) std::abort();
-}
-
-HeadlessPlatform::~HeadlessPlatform() { PlatformShutdown(); }
-
-bool FitsTheScriptStore(const std::uint8_t* data, std::size_t size) {
-  return std::count(data, data + size, '\n') < kScriptLines;
-}
+bool FitsTheScriptStore(std::string_view text) { return std::ranges::count(text, '\n') < kScriptLines; }
 
 MemoryFiles::MemoryFiles(const std::uint8_t* data, std::size_t size) : previous_(ActiveFileFunctions()) {
   memoryBytes.assign(reinterpret_cast<const char*>(data), size);
@@ -84,6 +87,12 @@ MemoryFiles::MemoryFiles(const std::uint8_t* data, std::size_t size) : previous_
 }
 
 MemoryFiles::~MemoryFiles() { InstallFileFunctions(previous_); }
+
+void CloseArchivesHoldingNothing() {
+  ShutdownArchives();
+  const ArchiveModuleState& state = ArchiveState();
+  if (state.openFileCount != 0 || state.archiveCount != 0) __builtin_trap();
+}
 
 void DecodeImage(ImageDecoder decoder, const std::string& bytes) {
   MemoryFile file{bytes};
@@ -98,3 +107,10 @@ void DecodeImage(ImageDecoder decoder, const std::string& bytes) {
 }
 
 }  // namespace vardel::fuzz
+
+// The platform opens its font at every start, through fontconfig and
+// FreeType, and closes it at every shut-down: most of what a start costs.
+// The targets start the platform for every input; linked with
+// -Wl,--wrap=<CloseDefaultFont>, they leave the font open after the first
+// start instead, so that later starts find it open. The font is only read.
+extern "C" void __wrap__ZN6vardel8graphics16CloseDefaultFontEv() {}

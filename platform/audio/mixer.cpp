@@ -73,6 +73,11 @@ void Mixer::stopAll() {
   for (StreamVoice& voice : streams_) voice.playing = false;
 }
 
+void Mixer::removeEffects() {
+  std::lock_guard lock(mutex_);
+  effects_.clear();
+}
+
 bool Mixer::playing(const VoiceTicket& ticket) const {
   std::lock_guard lock(mutex_);
   return ticket.voice->playing && ticket.voice->serial == ticket.serial;

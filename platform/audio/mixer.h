@@ -46,6 +46,8 @@ class Mixer {
   void stopStream(Stream stream);  // silent at once
 
   void stopAll();
+  // Every effect goes; their handles are no longer valid.
+  void removeEffects();
   bool playing(const VoiceTicket& ticket) const;
 
   void mix(std::int16_t* out, int frames);

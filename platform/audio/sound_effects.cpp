@@ -34,6 +34,15 @@ int LoadSoundEffect(const char* path, int buffers, int /*unused*/) {
   return static_cast<int>(loadedEffects.size()) - 1;
 }
 
+namespace vardel {
+
+void ReleaseAllSoundEffects() {
+  loadedEffects.clear();
+  TheMixer().removeEffects();
+}
+
+}  // namespace vardel
+
 int PlaySoundEffect(int sound, int playType, int restart) {
   using namespace vardel;
   VoiceTicket ticket;

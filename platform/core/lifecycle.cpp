@@ -70,6 +70,7 @@ int PlatformShutdown() {
     if (!session.running) return 0;
     session.running = false;
     StopAudio();
+    ReleaseAllSoundEffects();
     StopGraphics();
   }
   // Without the lock: closing the audio device waits for its callback,

@@ -196,6 +196,20 @@ TEST_F(PlatformPlaybackTest, TheWaitingPlayTypeLastsAsLongAsTheSound) {
   EXPECT_EQ(Duration([&] { PlaySoundFileDirect("voice.wav", kPlayWait); }), 0);
 }
 
+// As every image does: a restarted platform neither keeps nor mixes the
+// effects of the run before, and hands out their handles afresh.
+TEST_F(PlatformPlaybackTest, ShutDownReleasesEverySoundEffect) {
+  const int first = Effect(Ramp(1, 100));
+  const int second = Effect(Ramp(1, 100));
+  ASSERT_GE(first, 0);
+  PlaySoundEffect(second, kPlayBackground, 1);
+  ShutDownPlatform();
+  ASSERT_EQ(PlatformStart(), 0);
+  EXPECT_EQ(PlaySoundEffect(second, kPlayBackground, 1), -1);
+  EXPECT_EQ(Mix(10), Samples(10, 0));
+  EXPECT_EQ(Effect(Ramp(5, 10)), first);
+}
+
 TEST_F(PlatformPlaybackTest, EverySoundOperationIsReported) {
   const std::string sjisPath = Utf8ToSjis("効果.wav");
   folder.write("効果.wav", StereoWav(Samples(4, 1)));
