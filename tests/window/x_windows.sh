@@ -31,12 +31,17 @@ trap end_processes EXIT
 # server picks itself, so that tests running side by side never meet.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do
-  [[ -s "$work/display" ]] && break
+# The server writes its display number, then a line end, once it listens;
+# the player starts only once the server has answered a client.
+x_server_answers() {
+  (($(wc -l <"$work/display") == 1)) && DISPLAY=":$(head -1 "$work/display")" xwininfo -root >/dev/null 2>&1
+}
+for _ in $(seq 300); do
+  x_server_answers && break
   sleep 0.1
 done
-[[ -s "$work/display" ]] || { cat "$work/xvfb.log" >&2; echo "FAIL: no virtual X server" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
+x_server_answers || { cat "$work/xvfb.log" >&2; echo "FAIL: no virtual X server" >&2; exit 1; }
+DISPLAY=":$(head -1 "$work/display")"
 export DISPLAY
 
 # Waits up to $step_seconds for a command to succeed; its output is kept.
