@@ -5,11 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/input_script.h"
+#include "platform/headless/scripted_clock.h"
 
 namespace vardel::fuzz {
 
@@ -24,32 +23,22 @@ class FuzzBackend final : public Backend {
   bool audioOpened() const override { return false; }
 
   void pump() override;
-  bool closed() const override { return closed_; }
+  bool closed() const override { return clock_.closed(); }
   bool active() const override { return true; }
 
-  std::int64_t now() override;
-  void sleep(int milliseconds) override;
+  std::int64_t now() override { return clock_.now(); }
+  void sleep(int milliseconds) override { clock_.sleep(milliseconds); }
   void show(const std::uint32_t* pixels, bool waitVerticalBlank) override;
 
-  InputState input() override;
-  void movePointer(int x, int y) override;
+  InputState input() override { return clock_.input(); }
+  void movePointer(int x, int y) override { clock_.movePointer(x, y); }
 
   void setCaption(const std::string&) override {}
-  int messageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  int messageBox(const std::string&, const std::string&, unsigned style) override { return clock_.answerBox(style); }
 
  private:
-  void performDueActions();
-  void perform(const ScriptedAction& action);
-  void moveClockTo(std::int64_t ms);
-
-  std::deque<ScriptedAction> pending_;
-  std::int64_t closeAtMs_;
+  ScriptedClock clock_;
   int framesLeft_;
-  std::int64_t clockMs_ = 0;
-  int callsSinceTick_ = 0;
-  bool closed_ = false;
-  InputState input_;
-  std::deque<int> answers_;
 };
 
 }  // namespace vardel::fuzz

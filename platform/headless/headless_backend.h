@@ -3,19 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/scripted_clock.h"
 #include "platform/headless/trace_writer.h"
 
 namespace vardel {
-
-// What one presented frame takes on the virtual clock.
-constexpr std::int64_t kFrameMs = 16;
 
 struct HeadlessSetup {
   std::vector<ScriptedAction> actions{};  // in time order
@@ -32,17 +29,17 @@ class HeadlessBackend final : public Backend {
   void close() override;
   bool audioOpened() const override { return false; }
 
-  void pump() override;
-  bool closed() const override { return closed_; }
+  void pump() override { clock_.pump(); }
+  bool closed() const override { return clock_.closed(); }
   bool active() const override { return true; }
 
-  std::int64_t now() override;
-  void sleep(int milliseconds) override;
+  std::int64_t now() override { return clock_.now(); }
+  void sleep(int milliseconds) override { clock_.sleep(milliseconds); }
 
   void show(const std::uint32_t* pixels, bool waitVerticalBlank) override;
 
-  InputState input() override;
-  void movePointer(int x, int y) override;
+  InputState input() override { return clock_.input(); }
+  void movePointer(int x, int y) override { clock_.movePointer(x, y); }
 
   void setCaption(const std::string& text) override { caption_ = text; }
   int messageBox(const std::string& text, const std::string& caption, unsigned style) override;
@@ -53,24 +50,13 @@ class HeadlessBackend final : public Backend {
   const std::string& caption() const { return caption_; }
 
  private:
-  void performDueActions();
-  void perform(const ScriptedAction& action);
-  void advanceTo(std::int64_t ms);
-  void noteIdleCall();
+  void shoot(const ScriptedAction& action);
 
-  std::deque<ScriptedAction> pending_;
-  std::int64_t closeAtMs_;
   std::filesystem::path shotDirectory_;
   TraceWriter trace_;
-
-  std::int64_t clockMs_ = 0;
-  int idleCalls_ = 0;  // pumps and clock reads since the clock last moved
-  bool closed_ = false;
-  InputState input_;
-  std::deque<int> answers_;
-  bool lastBoxAnswered_ = true;
   std::string caption_;
   std::vector<std::uint32_t> visible_;
+  ScriptedClock clock_;
 };
 
 }  // namespace vardel

@@ -1,0 +1,105 @@
+#include "platform/headless/scripted_clock.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+
+namespace vardel {
+namespace {
+
+void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~bit); }
+
+}  // namespace
+
+ScriptedClock::ScriptedClock(ScriptedClockSetup setup)
+    : pending_(setup.actions.begin(), setup.actions.end()),
+      closeAtMs_(setup.closeAtMs),
+      idleCallsPerMs_(setup.idleCallsPerMs),
+      shoot_(std::move(setup.shoot)) {}
+
+void ScriptedClock::pump() {
+  noteIdleCall();
+  performDueActions();
+  if (clockMs_ >= closeAtMs_) closed_ = true;
+}
+
+std::int64_t ScriptedClock::now() {
+  noteIdleCall();
+  return clockMs_;
+}
+
+// Up to the next action or the closing, whichever comes first.
+void ScriptedClock::sleep(int milliseconds) {
+  if (milliseconds <= 0) return;
+  std::int64_t until = clockMs_ + milliseconds;
+  if (!pending_.empty()) until = std::min(until, pending_.front().atMs);
+  if (clockMs_ < closeAtMs_) until = std::min(until, closeAtMs_);
+  advanceTo(until);
+}
+
+// A loop that only presents frames neither pumps nor reads input, so the
+// actions that fall due meanwhile happen here: a shot shows the frame that
+// is on the screen at its time.
+void ScriptedClock::frameShown(bool waitVerticalBlank) {
+  if (!waitVerticalBlank) return;
+  advanceTo(clockMs_ + kFrameMs);
+  performDueActions();
+}
+
+// Live: what the script holds down at this moment of the clock.
+InputState ScriptedClock::input() {
+  performDueActions();
+  return input_;
+}
+
+void ScriptedClock::movePointer(int x, int y) {
+  input_.pointerX = x;
+  input_.pointerY = y;
+}
+
+int ScriptedClock::answerBox(unsigned style) {
+  lastBoxAnswered_ = !answers_.empty();
+  int given = IDYES;
+  if (lastBoxAnswered_) {
+    given = answers_.front();
+    answers_.pop_front();
+  }
+  if ((style & 0xF) != MB_YESNO) return IDOK;
+  return given == IDNO ? IDNO : IDYES;
+}
+
+void ScriptedClock::performDueActions() {
+  while (!pending_.empty() && pending_.front().atMs <= clockMs_) {
+    const ScriptedAction action = std::move(pending_.front());
+    pending_.pop_front();
+    perform(action);
+  }
+}
+
+void ScriptedClock::perform(const ScriptedAction& action) {
+  using Kind = ScriptedAction::Kind;
+  switch (action.kind) {
+    case Kind::Move: return movePointer(action.x, action.y);
+    case Kind::KeyDown: input_.keys[action.code] = 1; return;
+    case Kind::KeyUp: input_.keys[action.code] = 0; return;
+    case Kind::ButtonDown: return SetBit(input_.mouseButtons, action.code, true);
+    case Kind::ButtonUp: return SetBit(input_.mouseButtons, action.code, false);
+    case Kind::Answer: answers_.push_back(action.code); return;
+    case Kind::Close: closed_ = true; return;
+    case Kind::Shot:
+      if (shoot_) shoot_(action);
+      return;
+  }
+}
+
+void ScriptedClock::advanceTo(std::int64_t ms) {
+  if (ms <= clockMs_) return;
+  clockMs_ = ms;
+  idleCalls_ = 0;
+}
+
+void ScriptedClock::noteIdleCall() {
+  if (++idleCalls_ >= idleCallsPerMs_) advanceTo(clockMs_ + 1);
+}
+
+}  // namespace vardel
