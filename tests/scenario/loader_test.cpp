@@ -94,8 +94,10 @@ TEST(LoaderLimitTest, ThousandLinesLoadWithoutMessage) {
 
 // The first byte that would be stored on a 1001st line refuses the file,
 // also the "/" of a comment or the "-" of a join that would take it back.
+// The child is forked after the folder is made, so the folder is this
+// process's alone to remove.
 TEST(LoaderLimitDeathTest, LineThousandAndOneEndsTheProcess) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  GTEST_FLAG_SET(death_test_style, "fast");
   for (const char* lineThousandAndOne : {"x\n", "x", "/* a comment\n", "->\n"}) {
     GameFolder folder;
     folder.WriteFile("script.txt", NumberedLines(1000) + lineThousandAndOne);
