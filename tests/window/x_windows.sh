@@ -28,8 +28,11 @@ end_processes() {
 trap end_processes EXIT
 
 # A virtual X server of the script's own, on a display number that the
-# server picks itself, so that tests running side by side never meet.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# server picks itself, so that tests running side by side never meet. It
+# never resets: by default a server starts afresh whenever its last client
+# leaves, and a client that connects meanwhile (the player, while the test's
+# probes come and go) may be turned away.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 # The server writes its display number, then a line end, once it listens;
 # the player starts only once the server has answered a client.
