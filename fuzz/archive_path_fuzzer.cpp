@@ -7,7 +7,6 @@
 // The input: the path, up to its first NUL.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +39,7 @@ void WriteTheFolder() {
                                           PackFolder("Sub", {PackFile("01.dat", "one"),
                                                              PackFolder("Deep", {PackFile("01.dat", "deep")})}),
                                           PackFile(vardel::Utf8ToSjis("絵\\表.bmp"), "picture")})));
-  std::filesystem::create_directory("LOOSE");
+  vardel::fuzz::MakeScratchFolder("LOOSE");
   vardel::fuzz::WriteScratchFile("LOOSE/note.txt", "loose");
   vardel::fuzz::WriteScratchFile("LOOSE/INNER.DXA", Archive(PackFolder("", {PackFile("in.txt", "inner")})));
 }

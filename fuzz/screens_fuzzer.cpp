@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 4'000, .frames = 160};
+constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 3'000, .frames = 160};
 
 void RunMenu() { RunSystemMenuUntilDone(); }
 

@@ -1,6 +1,7 @@
 #include "fuzz/support/fuzz_backend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/headless/headless_backend.h"
 #include "platform/platform.h"
@@ -14,8 +15,8 @@ constexpr int kCallsPerMs = 16;
 
 }  // namespace
 
-FuzzBackend::FuzzBackend(const std::vector<ScriptedAction>& actions, std::int64_t closeAtMs, int mostFrames)
-    : pending_(actions.begin(), actions.end()), closeAtMs_(closeAtMs), framesLeft_(mostFrames) {}
+FuzzBackend::FuzzBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs, int mostFrames)
+    : actions_(std::move(actions)), closeAtMs_(closeAtMs), framesLeft_(mostFrames) {}
 
 void FuzzBackend::pump() {
   now();
@@ -32,7 +33,7 @@ std::int64_t FuzzBackend::now() {
 void FuzzBackend::sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   std::int64_t until = clockMs_ + milliseconds;
-  if (!pending_.empty()) until = std::min(until, pending_.front().atMs);
+  if (nextAction_ < actions_.size()) until = std::min(until, actions_[nextAction_].atMs);
   moveClockTo(clockMs_ < closeAtMs_ ? std::min(until, closeAtMs_) : until);
 }
 
@@ -65,10 +66,7 @@ int FuzzBackend::messageBox(const std::string&, const std::string&, unsigned sty
 }
 
 void FuzzBackend::performDueActions() {
-  while (!pending_.empty() && pending_.front().atMs <= clockMs_) {
-    perform(pending_.front());
-    pending_.pop_front();
-  }
+  while (nextAction_ < actions_.size() && actions_[nextAction_].atMs <= clockMs_) perform(actions_[nextAction_++]);
 }
 
 void FuzzBackend::perform(const ScriptedAction& action) {

@@ -4,6 +4,7 @@
 // what the player draws.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -17,7 +18,7 @@ class FuzzBackend final : public Backend {
  public:
   // The actions in time order; the window closes when the clock reaches
   // `closeAtMs` or once `mostFrames` frames were presented.
-  FuzzBackend(const std::vector<ScriptedAction>& actions, std::int64_t closeAtMs, int mostFrames);
+  FuzzBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs, int mostFrames);
 
   bool open(const WindowSettings&) override { return true; }
   void close() override {}
@@ -42,7 +43,8 @@ class FuzzBackend final : public Backend {
   void perform(const ScriptedAction& action);
   void moveClockTo(std::int64_t ms);
 
-  std::deque<ScriptedAction> pending_;
+  std::vector<ScriptedAction> actions_;
+  std::size_t nextAction_ = 0;
   std::int64_t closeAtMs_;
   int framesLeft_;
   std::int64_t clockMs_ = 0;

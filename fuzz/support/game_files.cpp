@@ -20,8 +20,9 @@ std::string BgraImage(int width, int height) {
   return file;
 }
 
-// Ten milliseconds of a mono 16-bit sound.
-std::string ShortSound() { return MakeWav(1, 22050, 16, std::string(441, '\x10')); }
+// Two milliseconds of a mono 16-bit sound: each effect is decoded whole at
+// every start.
+std::string ShortSound() { return MakeWav(1, 22050, 16, std::string(88, '\x10')); }
 
 std::vector<pack::PackEntry> FixedResources() {
   std::vector<pack::PackEntry> files;
