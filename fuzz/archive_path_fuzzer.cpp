@@ -7,7 +7,6 @@
 // The input: the path, up to its first NUL.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,11 +35,12 @@ std::string Archive(const vardel::pack::PackEntry& root) {
 
 void WriteTheFolder() {
   vardel::fuzz::WriteScratchFile(
-      "GAME.DXA", Archive(PackFolder("", {PackFile("A.png", "alpha"), PackFile("b.WAV", std::string(300, 'b')),
-                                          PackFolder("Sub", {PackFile("01.dat", "one"),
-                                                             PackFolder("Deep", {PackFile("01.dat", "deep")})}),
-                                          PackFile(vardel::Utf8ToSjis("絵\\表.bmp"), "picture")})));
-  std::filesystem::create_directory("LOOSE");
+      "GAME.DXA",
+      Archive(PackFolder(
+          "", {PackFile("A.png", "alpha"), PackFile("b.WAV", std::string(300, 'b')),
+               PackFolder("Sub", {PackFile("01.dat", "one"), PackFolder("Deep", {PackFile("01.dat", "deep")})}),
+               PackFile(vardel::Utf8ToSjis("絵\\表.bmp"), "picture")})));
+  vardel::fuzz::MakeScratchFolder("LOOSE");
   vardel::fuzz::WriteScratchFile("LOOSE/note.txt", "loose");
   vardel::fuzz::WriteScratchFile("LOOSE/INNER.DXA", Archive(PackFolder("", {PackFile("in.txt", "inner")})));
 }

@@ -4,8 +4,8 @@
 // the buttons start, load, bonus and exit), then the main loop, until the
 // window closes after a short virtual time.
 // The input, its parts separated by NUL bytes: "setup.txt", "start.txt" (also
-// written as "bonus.txt"), "system/savesystem.sv", "system/save1.sv" (an
-// empty part: no such file), then the player's actions two bytes each
+// written as "bonus.txt"), "system/savesystem.sv", "system/save1.sv" (for
+// each, an empty part: no such file), then the player's actions two bytes each
 // (fuzz/support/player_run.h).
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +17,10 @@
 
 namespace {
 
-constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 8'000, .frames = 600};
+constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 6'000, .frames = 400};
 // By part; the scenario is both the first and the bonus scenario.
-constexpr const char* kFiles[][2] = {{"setup.txt"}, {"start.txt", "bonus.txt"}, {"system/savesystem.sv"}, {"system/save1.sv"}};
+constexpr const char* kFiles[][2] = {
+    {"setup.txt"}, {"start.txt", "bonus.txt"}, {"system/savesystem.sv"}, {"system/save1.sv"}};
 constexpr std::size_t kParts = std::size(kFiles) + 1;
 
 }  // namespace
@@ -36,7 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vardel::fuzz::PlayerRun run(parts.back(), kLimits, vardel::fuzz::PlayerRun::Start::kBackendOnly);
   for (std::size_t i = 0; i < std::size(kFiles); ++i) {
     for (const char* name : kFiles[i]) {
-      if (name != nullptr && !parts[i].empty()) vardel::fuzz::WriteScratchFile(name, parts[i]);
+      if (name == nullptr) continue;
+      if (parts[i].empty()) {
+        vardel::fuzz::RemoveScratchFile(name);
+      } else {
+        vardel::fuzz::WriteScratchFile(name, parts[i]);
+      }
     }
   }
   WinMain(nullptr, nullptr, nullptr, 0);

@@ -244,7 +244,8 @@ std::string Game(const std::string& systemSave, const std::string& controls) {
 // The screen (menu, save, load, history, choice, text-line wait) and the
 // line it opens at, then the actions.
 std::string Screen(char screen, char line, const std::string& controls) {
-  return Parts({DemoScript("lighthouse.txt"), SystemSave("label", "1"), kSlotSave, std::string{screen, line} + controls});
+  return Parts(
+      {DemoScript("lighthouse.txt"), SystemSave("label", "1"), kSlotSave, std::string{screen, line} + controls});
 }
 
 const std::vector<Seed>& Seeds() {
@@ -350,8 +351,14 @@ const std::vector<Seed>& Seeds() {
       {"archive_path", "pattern", [] { return std::string("GAME\\SUB\\*.DAT"); }},
       {"archive_path", "drive", [] { return std::string("C:\\x\\..\\GAME\\*"); }},
       {"archive_path", "network", [] { return std::string("\\\\server\\share\\GAME\\A.PNG"); }},
-      {"resume", "lighthouse", [] { return Parts({kSlotSave, DemoScript("lighthouse.txt"), kHoldCtrl}); }},
-      {"resume", "past-the-end", [] { return Parts({"a.txt,990,0,0,0,0,0,0,0,0,0,0,", kEveryCommand, ""}); }},
+      {"resume", "lighthouse",
+       [] {
+         return Parts({kSlotSave, DemoScript("lighthouse.txt"), kHoldCtrl});
+       }},
+      {"resume", "past-the-end",
+       [] {
+         return Parts({"a.txt,990,0,0,0,0,0,0,0,0,0,0,", kEveryCommand, ""});
+       }},
   };
   return seeds;
 }

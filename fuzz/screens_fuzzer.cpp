@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 4'000, .frames = 160};
+constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 3'000, .frames = 160};
 
 void RunMenu() { RunSystemMenuUntilDone(); }
 
-constexpr void (*kScreens[])() = {RunMenu, RunSaveScreen, RunLoadScreen, RunHistoryScreen, RunChoiceScreen,
-                                  RunTextLineWait};
+constexpr void (*kScreens[])() = {RunMenu,          RunSaveScreen,   RunLoadScreen,
+                                  RunHistoryScreen, RunChoiceScreen, RunTextLineWait};
 
 void WriteUnlessEmpty(const char* name, std::string_view bytes) {
   if (!bytes.empty()) vardel::fuzz::WriteScratchFile(name, bytes);

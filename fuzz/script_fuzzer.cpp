@@ -1,6 +1,7 @@
 // A scenario script read by the script loader, then every line of the store
-// run through the command interpreter in turn, on the headless platform, and
-// the scene it built drawn once.
+// run through the command interpreter in turn (the empty lines after the
+// script but one left out), on the headless platform, and the scene it built
+// drawn once.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,8 +15,17 @@ namespace {
 // Waits, sounds and music may take this much virtual time in all.
 constexpr vardel::fuzz::RunLimits kLimits = {.virtualMs = 2'000, .frames = 4};
 
+// The store's lines up to the script's last and the empty line after it: the
+// lines after that are all empty like it.
+int LinesToRun(const ScriptStore& store) {
+  int end = kScriptLines;
+  while (end > 1 && store.lines[end - 1][0] == '\0' && store.lines[end - 2][0] == '\0') --end;
+  return end;
+}
+
 void RunEveryLine(PlayerRecords& r) {
-  for (int line = 0; line < kScriptLines; ++line) {
+  const int lines = LinesToRun(r.script);
+  for (int line = 0; line < lines; ++line) {
     r.script.lineIndex = line;
     ExecuteCommand(r.systemSave.endingFlags, r.script, r.tint, r.layers, r.actors, r.nameBox, r.music, r.stateCode,
                    r.chapterTitle);

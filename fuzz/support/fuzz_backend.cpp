@@ -1,5 +1,7 @@
 #include "fuzz/support/fuzz_backend.h"
 
+#include <utility>
+
 namespace vardel::fuzz {
 namespace {
 
@@ -10,8 +12,9 @@ constexpr int kCallsPerMs = 16;
 
 }  // namespace
 
-FuzzBackend::FuzzBackend(const std::vector<ScriptedAction>& actions, std::int64_t closeAtMs, int mostFrames)
-    : clock_({.actions = actions, .closeAtMs = closeAtMs, .idleCallsPerMs = kCallsPerMs}), framesLeft_(mostFrames) {}
+FuzzBackend::FuzzBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs, int mostFrames)
+    : clock_({.actions = std::move(actions), .closeAtMs = closeAtMs, .idleCallsPerMs = kCallsPerMs}),
+      framesLeft_(mostFrames) {}
 
 void FuzzBackend::pump() {
   clock_.pump();

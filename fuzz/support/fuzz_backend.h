@@ -16,7 +16,7 @@ class FuzzBackend final : public Backend {
  public:
   // The actions in time order; the window closes when the clock reaches
   // `closeAtMs` or once `mostFrames` frames were presented.
-  FuzzBackend(const std::vector<ScriptedAction>& actions, std::int64_t closeAtMs, int mostFrames);
+  FuzzBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs, int mostFrames);
 
   bool open(const WindowSettings&) override { return true; }
   void close() override {}

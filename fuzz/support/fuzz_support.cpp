@@ -1,10 +1,14 @@
 #include "fuzz/support/fuzz_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 
 #include "archive/archive.h"
 #include "archive/archive_state.h"
@@ -18,6 +22,17 @@ namespace {
 namespace fs = std::filesystem;
 using test::MemoryFile;
 
+// The player lists a folder afresh at every lookup of a path in it for a few
+// seconds after its entries last changed (platform/base/directory_cache.cpp),
+// and the lookup of every path opened goes through the scratch folder. After
+// each change of its entries a scratch folder's times are set a minute back,
+// so that every input finds it settled, as a game's folders are.
+void SettleFolder(const fs::path& folder) {
+  const timespec past{.tv_sec = std::time(nullptr) - 60, .tv_nsec = 0};
+  const timespec times[2] = {past, past};
+  utimensat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), times, 0);
+}
+
 struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
@@ -25,6 +40,8 @@ struct ScratchFolder {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
     fs::create_directory(path / "system");
+    SettleFolder(path / "system");
+    SettleFolder(path);
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -32,15 +49,15 @@ struct ScratchFolder {
   }
 };
 
-// The files that the player writes itself; the targets write theirs afresh
-// for every input.
+// The files that the player writes itself (the saves, the only files in
+// system/); the targets write theirs afresh for every input.
 void RemoveTheSaves() {
-  std::remove("system/savesystem.sv");
-  char name[32];
-  for (int slot = 1; slot <= kSaveSlots; ++slot) {
-    std::snprintf(name, sizeof name, "system/save%d.sv", slot);
-    std::remove(name);
+  bool removed = false;
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator("system")) {
+    removed |= fs::remove_all(entry.path(), ignored) > 0;
   }
+  if (removed) SettleFolder("system");
 }
 
 std::string memoryBytes;
@@ -75,8 +92,21 @@ void EnterScratchFolder() {
 }
 
 void WriteScratchFile(const char* name, std::string_view bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  int file = open(name, O_WRONLY | O_TRUNC);
+  if (file < 0) {
+    file = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    SettleFolder(fs::path(name).parent_path());
+  }
+  if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  close(file);
+}
+
+void RemoveScratchFile(const char* name) {
+  if (std::remove(name) == 0) SettleFolder(fs::path(name).parent_path());
+}
+
+void MakeScratchFolder(const char* name) {
+  if (fs::create_directory(name)) SettleFolder(fs::path(name).parent_path());
 }
 
 bool FitsTheScriptStore(std::string_view text) { return std::ranges::count(text, '\n') < kScriptLines; }
@@ -113,4 +143,7 @@ void DecodeImage(ImageDecoder decoder, const std::string& bytes) {
 // The targets start the platform for every input; linked with
 // -Wl,--wrap=<CloseDefaultFont>, they leave the font open after the first
 // start instead, so that later starts find it open. The font is only read.
+// With it stay the glyphs rendered from it (-Wl,--wrap=<ClearGlyphCache>),
+// which depend on nothing else: an input draws the same text either way.
 extern "C" void __wrap__ZN6vardel8graphics16CloseDefaultFontEv() {}
+extern "C" void __wrap__ZN6vardel8graphics15ClearGlyphCacheEv() {}

@@ -22,6 +22,10 @@ namespace vardel::fuzz {
 void EnterScratchFolder();
 // The file at `name`, relative to the working directory, holds these bytes.
 void WriteScratchFile(const char* name, std::string_view bytes);
+// No file at `name`.
+void RemoveScratchFile(const char* name);
+// A folder at `name`.
+void MakeScratchFolder(const char* name);
 
 // A script file with more than 1000 lines ends the process after telling
 // the user, as the loader is meant to; a file with fewer line ends cannot

@@ -20,8 +20,9 @@ std::string BgraImage(int width, int height) {
   return file;
 }
 
-// Ten milliseconds of a mono 16-bit sound.
-std::string ShortSound() { return MakeWav(1, 22050, 16, std::string(441, '\x10')); }
+// Two milliseconds of a mono 16-bit sound: each effect is decoded whole at
+// every start.
+std::string ShortSound() { return MakeWav(1, 22050, 16, std::string(88, '\x10')); }
 
 std::vector<pack::PackEntry> FixedResources() {
   std::vector<pack::PackEntry> files;
@@ -44,7 +45,8 @@ std::vector<pack::PackEntry> FixedResources() {
 
 void WriteFixedResources() {
   std::string error;
-  const std::vector<std::uint8_t> archive = pack::BuildArchive(pack::PackFolder("", FixedResources()), {.compression = pack::PackCompression::Never}, &error);
+  const std::vector<std::uint8_t> archive =
+      pack::BuildArchive(pack::PackFolder("", FixedResources()), {.compression = pack::PackCompression::Never}, &error);
   WriteScratchFile("system.dxa", {reinterpret_cast<const char*>(archive.data()), archive.size()});
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "fuzz/support/fuzz_backend.h"
 #include "fuzz/support/frame_sampling.h"
+#include "fuzz/support/fuzz_backend.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/backend.h"
 #include "platform/core/key_codes.h"
@@ -59,12 +59,8 @@ class ActionWriter {
 void DecodeAction(ActionWriter& writer, std::uint8_t what, std::uint8_t argument) {
   switch (what % 8) {
     case 0: return writer.wait((argument + 1) * kWaitStepMs);
-    case 1:
-      writer.move(argument);
-      return writer.press(Kind::ButtonDown, Kind::ButtonUp, kMouseLeft);
-    case 2:
-      writer.move(argument);
-      return writer.press(Kind::ButtonDown, Kind::ButtonUp, kMouseRight);
+    case 1: writer.move(argument); return writer.press(Kind::ButtonDown, Kind::ButtonUp, kMouseLeft);
+    case 2: writer.move(argument); return writer.press(Kind::ButtonDown, Kind::ButtonUp, kMouseRight);
     case 3: return writer.press(Kind::KeyDown, Kind::KeyUp, kKeys[argument % 8]);
     case 4: return writer.add({.kind = argument % 2 == 0 ? Kind::KeyDown : Kind::KeyUp, .code = kKeyLeftCtrl});
     case 5: return writer.move(argument);

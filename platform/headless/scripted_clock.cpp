@@ -1,6 +1,7 @@
 #include "platform/headless/scripted_clock.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -12,7 +13,7 @@ void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~b
 }  // namespace
 
 ScriptedClock::ScriptedClock(ScriptedClockSetup setup)
-    : pending_(setup.actions.begin(), setup.actions.end()),
+    : actions_(std::move(setup.actions)),
       closeAtMs_(setup.closeAtMs),
       idleCallsPerMs_(setup.idleCallsPerMs),
       shoot_(std::move(setup.shoot)) {}
@@ -32,7 +33,7 @@ std::int64_t ScriptedClock::now() {
 void ScriptedClock::sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   std::int64_t until = clockMs_ + milliseconds;
-  if (!pending_.empty()) until = std::min(until, pending_.front().atMs);
+  if (nextAction_ < actions_.size()) until = std::min(until, actions_[nextAction_].atMs);
   if (clockMs_ < closeAtMs_) until = std::min(until, closeAtMs_);
   advanceTo(until);
 }
@@ -69,11 +70,7 @@ int ScriptedClock::answerBox(unsigned style) {
 }
 
 void ScriptedClock::performDueActions() {
-  while (!pending_.empty() && pending_.front().atMs <= clockMs_) {
-    const ScriptedAction action = std::move(pending_.front());
-    pending_.pop_front();
-    perform(action);
-  }
+  while (nextAction_ < actions_.size() && actions_[nextAction_].atMs <= clockMs_) perform(actions_[nextAction_++]);
 }
 
 void ScriptedClock::perform(const ScriptedAction& action) {

@@ -3,6 +3,7 @@
 // window (the headless driver's, the fuzz targets') share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -51,7 +52,8 @@ class ScriptedClock {
   void advanceTo(std::int64_t ms);
   void noteIdleCall();
 
-  std::deque<ScriptedAction> pending_;
+  std::vector<ScriptedAction> actions_;
+  std::size_t nextAction_ = 0;
   std::int64_t closeAtMs_;
   int idleCallsPerMs_;
   std::function<void(const ScriptedAction&)> shoot_;

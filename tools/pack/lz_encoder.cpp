@@ -38,12 +38,21 @@ long Gain(const Match& match) {
   return static_cast<long>(match.length) - static_cast<long>(TokenSize(match));
 }
 
+// Where each hash last stood, emptied for each input: one table for the
+// thread, as a fresh one of 256 KB would cost a small input more than its
+// compression does.
+std::vector<int>& EmptyHeadTable() {
+  thread_local std::vector<int> table;
+  table.assign(std::size_t{1} << kHashBits, -1);
+  return table;
+}
+
 // Remembers, for each 4-byte sequence seen, where it last stood and where it
-// stood before that.
+// stood before that. One at a time in a thread.
 class MatchFinder {
  public:
   explicit MatchFinder(std::span<const std::uint8_t> input)
-      : input_(input), head_(std::size_t{1} << kHashBits, -1), previous_(input.size(), -1) {}
+      : input_(input), head_(EmptyHeadTable()), previous_(input.size(), -1) {}
 
   void insert(std::size_t at) {
     if (at + kMinimumMatch > input_.size()) return;
@@ -91,7 +100,7 @@ class MatchFinder {
   }
 
   std::span<const std::uint8_t> input_;
-  std::vector<int> head_;
+  std::vector<int>& head_;
   std::vector<int> previous_;
 };
 
