@@ -83,6 +83,13 @@ bool Mixer::playing(const VoiceTicket& ticket) const {
   return ticket.voice->playing && ticket.voice->serial == ticket.serial;
 }
 
+bool Mixer::anyPlaying() const {
+  std::lock_guard lock(mutex_);
+  const auto plays = [](const VoiceState& voice) { return voice.playing; };
+  return std::ranges::any_of(streams_, plays) ||
+         std::ranges::any_of(effects_, [&](const Effect& effect) { return std::ranges::any_of(effect.voices, plays); });
+}
+
 void Mixer::MixEffect(const Effect& effect, EffectVoice& voice, std::int32_t* sum, int frames) {
   const std::size_t total = effect.frames->size() / 2;
   const std::size_t count = std::min<std::size_t>(frames, total - voice.frame);

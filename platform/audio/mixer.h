@@ -49,6 +49,9 @@ class Mixer {
   // Every effect goes; their handles are no longer valid.
   void removeEffects();
   bool playing(const VoiceTicket& ticket) const;
+  // Whether any voice or stream plays: while none does, mixing is silence
+  // and changes nothing.
+  bool anyPlaying() const;
 
   void mix(std::int16_t* out, int frames);
 

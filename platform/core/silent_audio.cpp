@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/audio/mixer.h"
 #include "platform/backend.h"
 
 namespace vardel {
@@ -16,6 +17,7 @@ void SilentAudioClock::catchUp(std::int64_t nowMs) {
   constexpr int kChunkFrames = 1024;
   std::array<std::int16_t, kChunkFrames * 2> discarded;
   const std::int64_t due = (nowMs - startMs_) * kMixRate / 1000;
+  if (!TheMixer().anyPlaying()) framesMixed_ = std::max(framesMixed_, due);
   while (framesMixed_ < due) {
     const int frames = static_cast<int>(std::min<std::int64_t>(kChunkFrames, due - framesMixed_));
     MixAudio(discarded.data(), frames);
