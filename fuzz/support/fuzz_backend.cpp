@@ -13,17 +13,16 @@ constexpr int kCallsPerMs = 16;
 }  // namespace
 
 FuzzBackend::FuzzBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs, int mostFrames)
-    : clock_({.actions = std::move(actions), .closeAtMs = closeAtMs, .idleCallsPerMs = kCallsPerMs}),
-      framesLeft_(mostFrames) {}
+    : VirtualClockBackend(std::move(actions), closeAtMs, kCallsPerMs), framesLeft_(mostFrames) {}
 
 void FuzzBackend::pump() {
-  clock_.pump();
-  if (framesLeft_ <= 0) clock_.close();
+  VirtualClockBackend::pump();
+  if (framesLeft_ <= 0) closeWindow();
 }
 
 void FuzzBackend::show(const std::uint32_t*, bool waitVerticalBlank) {
   if (waitVerticalBlank) --framesLeft_;
-  clock_.frameShown(waitVerticalBlank);
+  frameShown(waitVerticalBlank);
 }
 
 }  // namespace vardel::fuzz

@@ -7,35 +7,35 @@
 
 namespace vardel {
 
+namespace {
+
+// A player that pumps or reads the clock this often without ever waiting
+// still sees time pass.
+constexpr int kIdleCallsPerMs = 1000;
+
+}  // namespace
+
 HeadlessBackend::HeadlessBackend(HeadlessSetup setup)
-    : shotDirectory_(std::move(setup.shotDirectory)),
+    : VirtualClockBackend(std::move(setup.actions), setup.closeAtMs, kIdleCallsPerMs),
+      shotDirectory_(std::move(setup.shotDirectory)),
       trace_(std::move(setup.trace)),
-      visible_(kScreenWidth * kScreenHeight, 0),
-      clock_({.actions = std::move(setup.actions),
-              .closeAtMs = setup.closeAtMs,
-              .shoot = [this](const ScriptedAction& action) { shoot(action); }}) {}
+      visible_(kScreenWidth * kScreenHeight, 0) {}
 
 bool HeadlessBackend::open(const WindowSettings& settings) {
   caption_ = settings.caption;
   return true;
 }
 
-void HeadlessBackend::close() {}
-
 void HeadlessBackend::show(const std::uint32_t* pixels, bool waitVerticalBlank) {
   std::copy_n(pixels, visible_.size(), visible_.begin());
-  clock_.frameShown(waitVerticalBlank);
-}
-
-int HeadlessBackend::messageBox(const std::string&, const std::string&, unsigned style) {
-  return clock_.answerBox(style);
+  frameShown(waitVerticalBlank);
 }
 
 void HeadlessBackend::report(const PlatformEvent& event) {
-  if (event.kind != EventKind::MessageBox) return trace_.write(clock_.clockMs(), event);
+  if (event.kind != EventKind::MessageBox) return trace_.write(clockMs(), event);
   PlatformEvent box = event;
-  box.answered = clock_.lastBoxAnswered();
-  trace_.write(clock_.clockMs(), box);
+  box.answered = lastBoxAnswered();
+  trace_.write(clockMs(), box);
 }
 
 void HeadlessBackend::shoot(const ScriptedAction& action) {

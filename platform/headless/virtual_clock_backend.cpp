@@ -1,4 +1,4 @@
-#include "platform/headless/scripted_clock.h"
+#include "platform/headless/virtual_clock_backend.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,25 +12,23 @@ void SetBit(int& bits, int bit, bool on) { bits = on ? (bits | bit) : (bits & ~b
 
 }  // namespace
 
-ScriptedClock::ScriptedClock(ScriptedClockSetup setup)
-    : actions_(std::move(setup.actions)),
-      closeAtMs_(setup.closeAtMs),
-      idleCallsPerMs_(setup.idleCallsPerMs),
-      shoot_(std::move(setup.shoot)) {}
+VirtualClockBackend::VirtualClockBackend(std::vector<ScriptedAction> actions, std::int64_t closeAtMs,
+                                         int idleCallsPerMs)
+    : actions_(std::move(actions)), closeAtMs_(closeAtMs), idleCallsPerMs_(idleCallsPerMs) {}
 
-void ScriptedClock::pump() {
+void VirtualClockBackend::pump() {
   noteIdleCall();
   performDueActions();
   if (clockMs_ >= closeAtMs_) closed_ = true;
 }
 
-std::int64_t ScriptedClock::now() {
+std::int64_t VirtualClockBackend::now() {
   noteIdleCall();
   return clockMs_;
 }
 
 // Up to the next action or the closing, whichever comes first.
-void ScriptedClock::sleep(int milliseconds) {
+void VirtualClockBackend::sleep(int milliseconds) {
   if (milliseconds <= 0) return;
   std::int64_t until = clockMs_ + milliseconds;
   if (nextAction_ < actions_.size()) until = std::min(until, actions_[nextAction_].atMs);
@@ -41,24 +39,24 @@ void ScriptedClock::sleep(int milliseconds) {
 // A loop that only presents frames neither pumps nor reads input, so the
 // actions that fall due meanwhile happen here: a shot shows the frame that
 // is on the screen at its time.
-void ScriptedClock::frameShown(bool waitVerticalBlank) {
+void VirtualClockBackend::frameShown(bool waitVerticalBlank) {
   if (!waitVerticalBlank) return;
   advanceTo(clockMs_ + kFrameMs);
   performDueActions();
 }
 
 // Live: what the script holds down at this moment of the clock.
-InputState ScriptedClock::input() {
+InputState VirtualClockBackend::input() {
   performDueActions();
   return input_;
 }
 
-void ScriptedClock::movePointer(int x, int y) {
+void VirtualClockBackend::movePointer(int x, int y) {
   input_.pointerX = x;
   input_.pointerY = y;
 }
 
-int ScriptedClock::answerBox(unsigned style) {
+int VirtualClockBackend::messageBox(const std::string&, const std::string&, unsigned style) {
   lastBoxAnswered_ = !answers_.empty();
   int given = IDYES;
   if (lastBoxAnswered_) {
@@ -69,11 +67,11 @@ int ScriptedClock::answerBox(unsigned style) {
   return given == IDNO ? IDNO : IDYES;
 }
 
-void ScriptedClock::performDueActions() {
+void VirtualClockBackend::performDueActions() {
   while (nextAction_ < actions_.size() && actions_[nextAction_].atMs <= clockMs_) perform(actions_[nextAction_++]);
 }
 
-void ScriptedClock::perform(const ScriptedAction& action) {
+void VirtualClockBackend::perform(const ScriptedAction& action) {
   using Kind = ScriptedAction::Kind;
   switch (action.kind) {
     case Kind::Move: return movePointer(action.x, action.y);
@@ -83,19 +81,17 @@ void ScriptedClock::perform(const ScriptedAction& action) {
     case Kind::ButtonUp: return SetBit(input_.mouseButtons, action.code, false);
     case Kind::Answer: answers_.push_back(action.code); return;
     case Kind::Close: closed_ = true; return;
-    case Kind::Shot:
-      if (shoot_) shoot_(action);
-      return;
+    case Kind::Shot: return shoot(action);
   }
 }
 
-void ScriptedClock::advanceTo(std::int64_t ms) {
+void VirtualClockBackend::advanceTo(std::int64_t ms) {
   if (ms <= clockMs_) return;
   clockMs_ = ms;
   idleCalls_ = 0;
 }
 
-void ScriptedClock::noteIdleCall() {
+void VirtualClockBackend::noteIdleCall() {
   if (++idleCalls_ >= idleCallsPerMs_) advanceTo(clockMs_ + 1);
 }
 
