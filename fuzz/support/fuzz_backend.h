@@ -1,5 +1,5 @@
-// The backend of the player's targets: the virtual clock and scripted input
-// answers, and nothing else. Unlike the headless driver's backend it keeps
+// The backend of the player's targets: the virtual clock, scripted input
+// and answers, and nothing else. Unlike the headless driver's backend it keeps
 // no copy of the frames and writes no trace, so that an input costs only
 // what the player draws.
 #pragma once
