@@ -6,31 +6,28 @@
 #include "archive/little_endian.h"
 #include "platform/base/base.h"
 
-// Two open-addressing tables with linear probing, each kept at most half
-// full: the names of every directory indexed so far, and the set of those
+// One open-addressing table with linear probing, kept at most half full:
+// the names of every directory indexed so far, and a mark for each of those
 // directories. A directory is known by its record's offset in the directory
 // table, an entry by its offset in the file table.
 namespace {
 
-constexpr std::uint32_t kFree = 0xFFFFFFFF;  // no directory record starts there
-constexpr std::size_t kFirstNameSlots = 64;
-constexpr std::size_t kFirstDirectorySlots = 16;
+constexpr std::uint32_t kFree = 0xFFFFFFFF;           // no directory record starts there
+constexpr std::uint32_t kDirectoryMark = 0xFFFFFFFF;  // no file entry starts there
+constexpr std::size_t kFirstSlots = 64;
 
 struct NameSlot {
-  std::uint32_t hash;       // of the name, its directory and its kind; its low bits pick the slot
+  std::uint32_t hash;       // of the name, its directory and its kind, or of the marked directory
   std::uint32_t directory;  // kFree for a free slot
-  std::uint32_t entry;
+  std::uint32_t entry;      // kDirectoryMark for the mark of an indexed directory
 };
 
 }  // namespace
 
 struct ArchiveNameIndex {
-  NameSlot* names;
-  std::size_t nameSlots;  // a power of two, or 0 before the first directory
-  std::size_t nameCount;
-  std::uint32_t* directories;  // kFree for a free slot
-  std::size_t directorySlots;
-  std::size_t directoryCount;
+  NameSlot* slots;
+  std::size_t slotCount;  // a power of two, or 0 before the first directory
+  std::size_t used;
   std::uint64_t entriesIndexed;  // the indexed directories' entry counts added up
 };
 
@@ -64,67 +61,44 @@ std::size_t TableEntries(const ArchiveContext& context) {
   return (context.header.blockSize - context.header.fileTableOffset) / ArchiveEntrySize(context.header.version);
 }
 
-std::size_t SlotsFor(std::size_t count, std::size_t first) {
-  std::size_t slots = first;
-  while (slots < 2 * count) slots *= 2;
-  return slots;
+std::size_t Probe(const ArchiveNameIndex& index, std::size_t at) { return (at + 1) & (index.slotCount - 1); }
+
+void Place(NameSlot* slots, std::size_t slotCount, const NameSlot& slot) {
+  std::size_t at = slot.hash & (slotCount - 1);
+  while (slots[at].directory != kFree) at = (at + 1) & (slotCount - 1);
+  slots[at] = slot;
 }
 
-template <typename Slot>
-Slot* AllocateFreeSlots(std::size_t count, void (*clear)(Slot&)) {
-  auto* slots = static_cast<Slot*>(AllocateMemory(count * sizeof(Slot), __FILE__, __LINE__));
-  if (slots == nullptr) return nullptr;
-  for (std::size_t i = 0; i < count; ++i) clear(slots[i]);
-  return slots;
-}
-
-void PlaceName(NameSlot* names, std::size_t slots, const NameSlot& name) {
-  std::size_t at = name.hash & (slots - 1);
-  while (names[at].directory != kFree) at = (at + 1) & (slots - 1);
-  names[at] = name;
-}
-
-void PlaceDirectory(std::uint32_t* directories, std::size_t slots, std::uint32_t directory) {
-  std::size_t at = DirectoryHash(directory) & (slots - 1);
-  while (directories[at] != kFree) at = (at + 1) & (slots - 1);
-  directories[at] = directory;
-}
-
-// Room for `count` names in all, moving the names into larger tables when
-// they would be more than half full.
-int ReserveNames(ArchiveNameIndex* index, std::size_t count) {
-  if (2 * count <= index->nameSlots) return 0;
-  const std::size_t slots = SlotsFor(count, kFirstNameSlots);
-  NameSlot* names = AllocateFreeSlots<NameSlot>(slots, [](NameSlot& slot) { slot.directory = kFree; });
-  if (names == nullptr) return -1;
-  for (std::size_t i = 0; i < index->nameSlots; ++i) {
-    if (index->names[i].directory != kFree) PlaceName(names, slots, index->names[i]);
+// Room for `count` more slots, moving the slots into a larger table when it
+// would be more than half full.
+int Reserve(ArchiveNameIndex* index, std::size_t count) {
+  const std::size_t wanted = index->used + count;
+  if (2 * wanted <= index->slotCount) return 0;
+  std::size_t slotCount = kFirstSlots;
+  while (slotCount < 2 * wanted) slotCount *= 2;
+  auto* slots = static_cast<NameSlot*>(AllocateMemory(slotCount * sizeof(NameSlot), __FILE__, __LINE__));
+  if (slots == nullptr) return -1;
+  for (std::size_t i = 0; i < slotCount; ++i) slots[i].directory = kFree;
+  for (std::size_t i = 0; i < index->slotCount; ++i) {
+    if (index->slots[i].directory != kFree) Place(slots, slotCount, index->slots[i]);
   }
-  if (index->names != nullptr) FreeMemory(index->names);
-  index->names = names;
-  index->nameSlots = slots;
+  if (index->slots != nullptr) FreeMemory(index->slots);
+  index->slots = slots;
+  index->slotCount = slotCount;
   return 0;
 }
 
-int ReserveDirectory(ArchiveNameIndex* index) {
-  if (2 * (index->directoryCount + 1) <= index->directorySlots) return 0;
-  const std::size_t slots = SlotsFor(index->directoryCount + 1, kFirstDirectorySlots);
-  std::uint32_t* directories = AllocateFreeSlots<std::uint32_t>(slots, [](std::uint32_t& slot) { slot = kFree; });
-  if (directories == nullptr) return -1;
-  for (std::size_t i = 0; i < index->directorySlots; ++i) {
-    if (index->directories[i] != kFree) PlaceDirectory(directories, slots, index->directories[i]);
-  }
-  if (index->directories != nullptr) FreeMemory(index->directories);
-  index->directories = directories;
-  index->directorySlots = slots;
-  return 0;
+void Add(ArchiveNameIndex* index, const NameSlot& slot) {
+  Place(index->slots, index->slotCount, slot);
+  ++index->used;
 }
 
 bool HoldsDirectory(const ArchiveNameIndex& index, std::uint32_t directory) {
-  if (index.directorySlots == 0) return false;
-  for (std::size_t at = DirectoryHash(directory) & (index.directorySlots - 1); index.directories[at] != kFree;
-       at = (at + 1) & (index.directorySlots - 1)) {
-    if (index.directories[at] == directory) return true;
+  if (index.slotCount == 0) return false;
+  const std::uint32_t hash = DirectoryHash(directory);
+  for (std::size_t at = hash & (index.slotCount - 1); index.slots[at].directory != kFree; at = Probe(index, at)) {
+    const NameSlot& slot = index.slots[at];
+    if (slot.entry == kDirectoryMark && slot.directory == directory) return true;
   }
   return false;
 }
@@ -132,11 +106,10 @@ bool HoldsDirectory(const ArchiveNameIndex& index, std::uint32_t directory) {
 // The indexed entry of that directory and kind whose name is `name`, or null.
 const std::uint8_t* FindName(const ArchiveContext& context, const ArchiveNameIndex& index, std::uint32_t directory,
                              bool isDirectory, const ArchiveNameRecord& name, std::uint32_t hash) {
-  if (index.nameSlots == 0) return nullptr;
-  for (std::size_t at = hash & (index.nameSlots - 1); index.names[at].directory != kFree;
-       at = (at + 1) & (index.nameSlots - 1)) {
-    const NameSlot& slot = index.names[at];
-    if (slot.hash != hash || slot.directory != directory) continue;
+  if (index.slotCount == 0) return nullptr;
+  for (std::size_t at = hash & (index.slotCount - 1); index.slots[at].directory != kFree; at = Probe(index, at)) {
+    const NameSlot& slot = index.slots[at];
+    if (slot.hash != hash || slot.directory != directory || slot.entry == kDirectoryMark) continue;
     const std::uint8_t* entryAt = context.fileTable + slot.entry;
     const ArchiveFileEntry entry = DecodeArchiveFileEntry(entryAt, context.header.version);
     ArchiveNameRecord stored;
@@ -156,7 +129,7 @@ int IndexDirectory(const ArchiveContext& context, ArchiveNameIndex* index, const
                    std::uint32_t offset) {
   const std::uint32_t entryCount = DecodeArchiveDirectoryRecord(directory).entryCount;
   if (index->entriesIndexed + entryCount > TableEntries(context)) return -1;
-  if (ReserveNames(index, index->nameCount + entryCount) != 0 || ReserveDirectory(index) != 0) return -1;
+  if (Reserve(index, std::size_t{entryCount} + 1) != 0) return -1;
   for (std::uint32_t i = 0; i < entryCount; ++i) {
     const std::uint8_t* at = ArchiveDirectoryEntry(context, directory, i);
     const ArchiveFileEntry entry = DecodeArchiveFileEntry(at, context.header.version);
@@ -165,11 +138,9 @@ int IndexDirectory(const ArchiveContext& context, ArchiveNameIndex* index, const
     const bool isDirectory = IsArchiveDirectoryEntry(entry);
     const std::uint32_t hash = NameHash(name, offset, isDirectory);
     if (FindName(context, *index, offset, isDirectory, name, hash) != nullptr) continue;
-    PlaceName(index->names, index->nameSlots, {hash, offset, static_cast<std::uint32_t>(at - context.fileTable)});
-    ++index->nameCount;
+    Add(index, {hash, offset, static_cast<std::uint32_t>(at - context.fileTable)});
   }
-  PlaceDirectory(index->directories, index->directorySlots, offset);
-  ++index->directoryCount;
+  Add(index, {DirectoryHash(offset), offset, kDirectoryMark});
   index->entriesIndexed += entryCount;
   return 0;
 }
@@ -199,7 +170,6 @@ int LookUpIndexedName(ArchiveContext* context, const std::uint8_t* directory, co
 
 void FreeArchiveNameIndex(ArchiveNameIndex* index) {
   if (index == nullptr) return;
-  if (index->names != nullptr) FreeMemory(index->names);
-  if (index->directories != nullptr) FreeMemory(index->directories);
+  if (index->slots != nullptr) FreeMemory(index->slots);
   FreeMemory(index);
 }
