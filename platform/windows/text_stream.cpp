@@ -31,7 +31,9 @@
 namespace {
 
 constexpr int kEndOfFileByte = 0x1A;
-constexpr std::size_t kChunkBytes = 4096;
+// Large enough that the plain file reads it straight from the file, with no
+// read-ahead copy between.
+constexpr std::size_t kChunkBytes = 16 * 1024;
 constexpr std::string_view kTemporaryMark = ".tmp";
 
 struct FileCloser {
