@@ -5,6 +5,7 @@
 // that follow; large ones go straight into the caller's buffer.
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/base/base.h"
@@ -90,7 +91,7 @@ std::int64_t PlainFileTell(PlainFile* file) { return file == nullptr ? -1 : file
 int PlainFileSeek(PlainFile* file, std::int64_t offset, int origin) {
   if (file == nullptr) return -1;
   const std::int64_t base = SeekBase(*file, origin);
-  if (base < 0 || offset < -base) return -1;
+  if (base < 0 || offset < -base || offset > std::numeric_limits<std::int64_t>::max() - base) return -1;
   file->position = base + offset;
   file->atEnd = false;
   return 0;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -80,6 +81,8 @@ TEST_F(PlainFileTest, SeeksFromStartCurrentAndEnd) {
   EXPECT_EQ(byte, '9');
   EXPECT_EQ(PlainFileSeek(file.get(), -20, 0), -1);
   EXPECT_EQ(PlainFileSeek(file.get(), 0, 7), -1);
+  // A position past what the offset type holds is refused, not wrapped.
+  EXPECT_EQ(PlainFileSeek(file.get(), std::numeric_limits<std::int64_t>::max(), 2), -1);
   EXPECT_EQ(PlainFileTell(file.get()), 10);
   EXPECT_EQ(PlainFileIdle(file.get()), 1);
 }
