@@ -124,7 +124,7 @@ int __wrap__Z10DrawTextAtiiPKcjj(int x, int y, const char* text, Colour colour, 
 
 // Formatted here, longer than the platform's limit, and handed on whole.
 int __wrap__Z17DrawTextFormattediijPKcz(int x, int y, Colour colour, const char* format, ...) {
-  if (format == nullptr) return 0;
+  if (format == nullptr) return __real__Z17DrawTextFormattediijPKcz(x, y, colour, nullptr);
   char text[4096];
   va_list values;
   va_start(values, format);
