@@ -1,12 +1,13 @@
 // The working directory as a Windows path on drive Z:, whose root is the
 // drive root (the game folder while the platform runs).
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/base/base.h"
 #include "platform/base/drive_root.h"
@@ -17,12 +18,11 @@ namespace {
 
 // Empty when the working directory lies outside the drive root.
 std::string WindowsFormOfWorkingDirectory() {
-  const std::optional<std::string> folder = vardel::WorkingDirectory();
-  const std::optional<std::string> below = folder ? vardel::BelowDriveRoot(*folder) : std::nullopt;
+  const std::optional<std::vector<std::string>> below = vardel::WorkingDirectoryBelowDriveRoot();
   if (!below) return {};
-  std::string sjis = "Z:\\" + vardel::HostNameToSjis(*below);
-  // A slash is never the second byte of a double-byte character.
-  std::ranges::replace(sjis, '/', '\\');
+  std::string sjis = "Z:";
+  if (below->empty()) sjis += '\\';
+  for (const std::string& name : *below) sjis += '\\' + vardel::HostNameToSjis(name);
   return sjis;
 }
 
@@ -55,5 +55,7 @@ unsigned GetCurrentDirectoryA(unsigned length, char* buffer) {
 
 int SetCurrentDirectoryA(const char* path) {
   if (path == nullptr) return 0;
-  return chdir(vardel::HostPath(path).c_str()) == 0 ? 1 : 0;
+  const vardel::HostPathLookup folder = vardel::LookUpHostPath(path);
+  const vardel::UniqueDescriptor opened(openat(folder.base(), folder.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return opened && fchdir(opened.get()) == 0 ? 1 : 0;
 }

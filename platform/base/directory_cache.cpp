@@ -1,29 +1,29 @@
 #include "platform/base/directory_cache.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/base/encoding.h"
+#include "platform/base/file_descriptors.h"
 
 namespace vardel {
 namespace {
 
-// A folder's modification time comes from a clock that may be coarse (a tick
-// of the kernel, two seconds on FAT) or another machine's (a network share),
-// so a change made just after a listing may leave it as it was. A listing is
-// therefore kept only when the folder's entries had been left alone for this
-// long before it was read; any later change then gives the folder another
-// time. (The change time is compared, not waited for: setting a folder's
-// times changes it.)
+// A folder's times come from a clock that may be coarse (a tick of the
+// kernel, a second on some file systems, two on FAT) or another machine's (a
+// network share), so a change made just after a listing may leave them as
+// they were. A listing is therefore kept only when neither time had moved for
+// this long before it was read: any later change then gives the folder
+// another change time. The modification time alone would not do, as tools
+// set it back (cp -a, rsync -a, tar, touch -r); the change time follows every
+// change, the setting of the times included.
 constexpr std::chrono::seconds kSettledFor{5};
 constexpr std::size_t kMostFoldersKept = 128;
 
@@ -40,10 +40,15 @@ struct FolderIdentity {
   static bool Same(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 };
 
-std::optional<FolderIdentity> IdentityOf(const std::string& folder) {
-  struct stat status;
-  if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+std::optional<FolderIdentity> IdentityOf(const struct stat& status) {
+  if (!S_ISDIR(status.st_mode)) return std::nullopt;
   return FolderIdentity{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
+}
+
+std::optional<FolderIdentity> IdentityOf(int base, const char* folder) {
+  struct stat status;
+  if (fstatat(base, folder, &status, 0) != 0) return std::nullopt;
+  return IdentityOf(status);
 }
 
 std::string Folded(std::string_view name) {
@@ -70,10 +75,14 @@ struct Listing {
   }
 };
 
-std::optional<Listing> ReadListing(const std::string& folder, const FolderIdentity& identity) {
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-  if (!dir) return std::nullopt;
-  Listing listing{identity, {}};
+// The listing and its identity are read from the one folder opened.
+std::optional<Listing> ReadListing(int base, const char* folder) {
+  const FolderListing dir = OpenFolderListing(base, folder);
+  struct stat status;
+  if (!dir || fstat(dirfd(dir.get()), &status) != 0) return std::nullopt;
+  const std::optional<FolderIdentity> identity = IdentityOf(status);
+  if (!identity) return std::nullopt;
+  Listing listing{*identity, {}};
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (name != "." && name != "..") listing.names.emplace_back(Folded(name), name);
@@ -83,29 +92,32 @@ std::optional<Listing> ReadListing(const std::string& folder, const FolderIdenti
 }
 
 bool SettledBefore(const FolderIdentity& identity, std::chrono::system_clock::time_point listed) {
-  return identity.modified.tv_sec < std::chrono::system_clock::to_time_t(listed - kSettledFor);
+  const std::time_t settled = std::chrono::system_clock::to_time_t(listed - kSettledFor);
+  return identity.modified.tv_sec < settled && identity.changed.tv_sec < settled;
 }
 
 class DirectoryCache {
  public:
-  FolderEntry find(const std::string& folder, std::string_view name) {
-    const std::optional<FolderIdentity> identity = IdentityOf(folder.empty() ? "." : folder);
+  FolderEntry find(int base, const std::string& folder, std::string_view name) {
+    const char* path = folder.empty() ? "." : folder.c_str();
+    const std::optional<FolderIdentity> identity = IdentityOf(base, path);
     if (!identity) return {};
+    const std::string key = std::to_string(base) + ':' + folder;
     std::lock_guard lock(mutex_);
-    const auto kept = listings_.find(folder);
+    const auto kept = listings_.find(key);
     if (kept != listings_.end() && kept->second.identity == *identity) return {true, kept->second.find(name)};
     const auto listed = std::chrono::system_clock::now();
-    std::optional<Listing> listing = ReadListing(folder.empty() ? "." : folder, *identity);
+    std::optional<Listing> listing = ReadListing(base, path);
     if (!listing) return {};
     FolderEntry found{true, listing->find(name)};
-    if (SettledBefore(*identity, listed)) keep(folder, std::move(*listing));
+    if (SettledBefore(listing->identity, listed)) keep(key, std::move(*listing));
     return found;
   }
 
  private:
-  void keep(const std::string& folder, Listing listing) {
-    if (listings_.size() >= kMostFoldersKept && !listings_.contains(folder)) listings_.clear();
-    listings_.insert_or_assign(folder, std::move(listing));
+  void keep(const std::string& key, Listing listing) {
+    if (listings_.size() >= kMostFoldersKept && !listings_.contains(key)) listings_.clear();
+    listings_.insert_or_assign(key, std::move(listing));
   }
 
   std::mutex mutex_;
@@ -114,9 +126,9 @@ class DirectoryCache {
 
 }  // namespace
 
-FolderEntry FindFolderEntry(const std::string& folder, std::string_view name) {
+FolderEntry FindFolderEntry(int base, const std::string& folder, std::string_view name) {
   static DirectoryCache cache;
-  return cache.find(folder, name);
+  return cache.find(base, folder, name);
 }
 
 }  // namespace vardel

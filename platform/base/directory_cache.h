@@ -15,9 +15,10 @@ struct FolderEntry {
   std::optional<std::string> name;  // the entry found, when one was
 };
 
-// The entry of `folder` ("" for the working directory) named `name`: `name`
-// itself when the folder holds it, else the entry that equals it but for
-// ASCII case (the first in byte order when several do).
-FolderEntry FindFolderEntry(const std::string& folder, std::string_view name);
+// The entry named `name` of the folder at `folder` relative to the open folder
+// `base` (AT_FDCWD: the working directory; `folder` "": `base` itself):
+// `name` itself when the folder holds it, else the entry that equals it but
+// for ASCII case (the first in byte order when several do).
+FolderEntry FindFolderEntry(int base, const std::string& folder, std::string_view name);
 
 }  // namespace vardel

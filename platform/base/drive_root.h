@@ -1,28 +1,39 @@
 // The folder that the Windows-form drive stands for. While the platform runs
-// it is the game folder (the working directory at the platform's start), so
-// that the game folder reads as "Z:\" and the Windows-form paths built from it
-// stay short wherever the game folder lies; otherwise it is the file system's
-// root. As no Windows path climbs above its drive, no path climbs above it.
+// it is the game folder (the working directory at the platform's start), held
+// open by a descriptor: it stays the drive's root whatever it, or a folder
+// above it, is renamed or moved to, and the paths below it are resolved
+// relative to it, so they stay short however deep it lies. Otherwise it is
+// the file system's root. As no Windows path climbs above its drive, no path
+// climbs above it.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "platform/base/file_descriptors.h"
 
 namespace vardel {
 
-std::string DriveRoot();  // an absolute path, "/" or without a slash at its end
-void SetDriveRoot(std::string folder);
+// A folder kept open for as long as somebody holds it.
+using HeldFolder = std::shared_ptr<const UniqueDescriptor>;
 
-// The part of an absolute path below the drive root: "" for the root itself,
-// "a/b" for a folder two below it; nothing when the path lies elsewhere.
-std::optional<std::string> BelowDriveRoot(std::string_view path);
+HeldFolder DriveRoot();
 
-// The working directory as an absolute path; nothing when it has none.
-std::optional<std::string> WorkingDirectory();
+// The working directory becomes the drive root; when it cannot be opened the
+// root stays as it was and the answer is false.
+bool HoldWorkingDirectoryAsDriveRoot();
+// The file system's root is the drive root again.
+void ReleaseDriveRoot();
+
+// The names of the folders from the drive root down to the working
+// directory, none for the root itself; nothing when the working directory
+// lies elsewhere or cannot be named.
+std::optional<std::vector<std::string>> WorkingDirectoryBelowDriveRoot();
 
 // How many folders the working directory lies below the drive root; nothing
-// when it lies outside it.
+// when it lies elsewhere.
 std::optional<int> WorkingDirectoryDepth();
 
 }  // namespace vardel

@@ -15,7 +15,7 @@ struct sigaction fileSizeAction {};
 // SIGXFSZ; ignored, it fails with EFBIG like a write onto a full disk, and
 // the save that made it reports its failure.
 void StartFileLayer() {
-  if (const std::optional<std::string> folder = WorkingDirectory()) SetDriveRoot(*folder);
+  HoldWorkingDirectoryAsDriveRoot();
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -23,7 +23,7 @@ void StartFileLayer() {
 }
 
 void StopFileLayer() {
-  SetDriveRoot("/");
+  ReleaseDriveRoot();
   sigaction(SIGXFSZ, &fileSizeAction, nullptr);
 }
 

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <string>
 
 #include "platform/base/host_path.h"
 
@@ -12,8 +11,8 @@ namespace vardel {
 namespace {
 
 // A named pipe would wait in open for a writer: nothing is waited for here.
-UniqueDescriptor OpenWithoutWaiting(const std::string& hostPath) {
-  return UniqueDescriptor(open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+UniqueDescriptor OpenWithoutWaiting(const HostPathLookup& lookup) {
+  return UniqueDescriptor(openat(lookup.base(), lookup.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 // The kind of file is told by the descriptor itself, which no rename can
@@ -30,9 +29,9 @@ std::optional<GameFile> AsRegularFile(UniqueDescriptor descriptor) {
 
 std::optional<GameFile> OpenGameFileForReading(const char* sjisPath) {
   if (sjisPath == nullptr) return std::nullopt;
-  const HostPathLookup lookup = LookUpHostPath(ParseGamePath(sjisPath));
+  const HostPathLookup lookup = LookUpHostPath(sjisPath);
   if (lookup.absent) return std::nullopt;
-  return AsRegularFile(OpenWithoutWaiting(lookup.path));
+  return AsRegularFile(OpenWithoutWaiting(lookup));
 }
 
 std::size_t ReadAt(int descriptor, void* buffer, std::size_t count, std::int64_t offset) {

@@ -3,40 +3,13 @@
 // is refused without waiting, as a missing file is.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "platform/base/file_descriptors.h"
+
 namespace vardel {
-
-class UniqueDescriptor {
- public:
-  UniqueDescriptor() = default;
-  explicit UniqueDescriptor(int descriptor) : descriptor_(descriptor) {}
-  UniqueDescriptor(UniqueDescriptor&& other) noexcept : descriptor_(other.release()) {}
-  UniqueDescriptor& operator=(UniqueDescriptor&& other) noexcept {
-    reset(other.release());
-    return *this;
-  }
-  ~UniqueDescriptor() { reset(); }
-
-  int get() const { return descriptor_; }
-  explicit operator bool() const { return descriptor_ >= 0; }
-  int release() {
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    return descriptor;
-  }
-  void reset(int descriptor = -1) {
-    if (descriptor_ >= 0) close(descriptor_);
-    descriptor_ = descriptor;
-  }
-
- private:
-  int descriptor_ = -1;
-};
 
 // A regular file open for reading, with the size it had when it was opened:
 // the readers read no further, so a file that grows while it is read still

@@ -14,13 +14,13 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 
 std::string Join(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
-  if (folder.back() == '/') return folder + std::string(name);
   return folder + "/" + std::string(name);
 }
 
 // Where the path starts and the names that follow, "." and ".." applied.
 struct Route {
-  std::string start;  // the drive root; or "", "..", "../.." from the working directory
+  HeldFolder root;    // none: from the working directory
+  std::string start;  // "", or "..", "../.." from the working directory
   std::vector<std::string_view> names;
 };
 
@@ -38,10 +38,9 @@ Route RouteOf(const GamePath& path) {
     }
   }
   if (path.absolute) {
-    route.start = DriveRoot();
+    route.root = DriveRoot();
   } else if (climbs > 0) {
-    const std::optional<int> depth = WorkingDirectoryDepth();
-    if (depth) climbs = std::min(climbs, *depth);
+    climbs = std::min(climbs, WorkingDirectoryDepth().value_or(0));
     for (int climb = 0; climb < climbs; ++climb) route.start = Join(route.start, "..");
   }
   return route;
@@ -70,21 +69,22 @@ GamePath ParseGamePath(std::string_view sjisPath) {
 // The folders as written are tried first, as they nearly always are; only
 // when they are not there is each looked for in turn.
 HostPathLookup LookUpHostPath(const GamePath& path) {
-  const Route route = RouteOf(path);
-  if (route.names.empty()) return {route.start.empty() ? "." : route.start};
+  Route route = RouteOf(path);
+  if (route.names.empty()) return {std::move(route.root), route.start.empty() ? "." : route.start};
+  const int base = route.root ? route.root->get() : AT_FDCWD;
   const std::string_view last = route.names.back();
   const auto folders = std::span(route.names).first(route.names.size() - 1);
   std::string folder = route.start;
   for (std::string_view name : folders) folder = Join(folder, name);
-  FolderEntry entry = FindFolderEntry(folder, last);
+  FolderEntry entry = FindFolderEntry(base, folder, last);
   if (!entry.listed) {
     folder = route.start;
     for (std::string_view name : folders) {
-      folder = Join(folder, FindFolderEntry(folder, name).name.value_or(std::string(name)));
+      folder = Join(folder, FindFolderEntry(base, folder, name).name.value_or(std::string(name)));
     }
-    entry = FindFolderEntry(folder, last);
+    entry = FindFolderEntry(base, folder, last);
   }
-  return {Join(folder, entry.name.value_or(std::string(last))), entry.listed && !entry.name};
+  return {std::move(route.root), Join(folder, entry.name.value_or(std::string(last))), entry.listed && !entry.name};
 }
 
 }  // namespace vardel

@@ -2,9 +2,13 @@
 // file system's own paths (UTF-8, slashes).
 #pragma once
 
+#include <fcntl.h>
+
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/drive_root.h"
 
 namespace vardel {
 
@@ -16,22 +20,27 @@ struct GamePath {
 // A drive letter stands for the drive root, a backslash for a slash.
 GamePath ParseGamePath(std::string_view sjisPath);
 
-// Both resolve "." and ".." as Windows does, by the names alone: ".." takes
+// Where a game path leads on the file system: a path relative to the drive
+// root, held open while the path is used, or to the working directory.
+//
+// "." and ".." are resolved as Windows does, by the names alone: ".." takes
 // the name before it away, and never climbs above the drive root (an
 // absolute path starts there; a relative one, from the working directory,
-// climbs no higher than the root either). A relative path stays relative.
+// climbs no higher than the root either, and not at all from a working
+// directory outside it). A relative path stays relative.
 //
 // Each name that exists as written is kept; one that does not is matched
 // against its folder's entries without regard to ASCII case; one that
 // matches nothing stays as written, so the result also names a file that is
 // yet to be created.
 struct HostPathLookup {
-  std::string path;
+  HeldFolder root;      // none: from the working directory
+  std::string path;     // "." for the folder itself
   bool absent = false;  // the last name's folder was listed and holds no such entry
+
+  int base() const { return root ? root->get() : AT_FDCWD; }
 };
 HostPathLookup LookUpHostPath(const GamePath& path);
-inline std::string ResolveHostPath(const GamePath& path) { return LookUpHostPath(path).path; }
-
-inline std::string HostPath(std::string_view sjisPath) { return ResolveHostPath(ParseGamePath(sjisPath)); }
+inline HostPathLookup LookUpHostPath(std::string_view sjisPath) { return LookUpHostPath(ParseGamePath(sjisPath)); }
 
 }  // namespace vardel

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/base/encoding.h"
 #include "platform/base/host_path.h"
 #include "platform/base/name_pattern.h"
+#include "platform/base/file_descriptors.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ void SetName(FileInfoRecord& info, std::string_view sjisName) {
   info.name[length] = '\0';
 }
 
-bool Describe(const std::string& hostPath, std::string_view sjisName, FileInfoRecord& info) {
+bool Describe(int folder, const char* hostName, std::string_view sjisName, FileInfoRecord& info) {
   struct statx status;
-  if (statx(AT_FDCWD, hostPath.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return false;
+  if (statx(folder, hostName, 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0) return false;
   info = {};
   SetName(info, sjisName);
   info.directory = S_ISDIR(status.stx_mode) ? 1 : 0;
@@ -58,10 +58,10 @@ bool Describe(const std::string& hostPath, std::string_view sjisName, FileInfoRe
   return true;
 }
 
-std::string FolderPath(vardel::GamePath path) {
+vardel::FolderListing OpenFolderOf(vardel::GamePath path) {
   path.components.pop_back();
-  const std::string folder = vardel::ResolveHostPath(path);
-  return folder.empty() ? "." : folder;
+  const vardel::HostPathLookup folder = vardel::LookUpHostPath(path);
+  return vardel::OpenFolderListing(folder.base(), folder.path.c_str());
 }
 
 // The entries of the path's folder whose names match its last component.
@@ -69,14 +69,13 @@ std::vector<FileInfoRecord> MatchingEntries(const char* path) {
   const vardel::GamePath gamePath = vardel::ParseGamePath(path);
   if (gamePath.components.empty()) return {};
   const std::string pattern = vardel::HostNameToSjis(gamePath.components.back());
-  const std::string folder = FolderPath(gamePath);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+  const vardel::FolderListing dir = OpenFolderOf(gamePath);
   if (!dir) return {};
   std::vector<FileInfoRecord> entries;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string sjisName = vardel::HostNameToSjis(entry->d_name);
     FileInfoRecord info;
-    if (vardel::MatchesPattern(sjisName, pattern) && Describe(folder + "/" + entry->d_name, sjisName, info)) {
+    if (vardel::MatchesPattern(sjisName, pattern) && Describe(dirfd(dir.get()), entry->d_name, sjisName, info)) {
       entries.push_back(info);
     }
   }

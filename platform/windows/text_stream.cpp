@@ -7,7 +7,6 @@
 // "NAME.tmpPID-N". A player that ends in the middle of a save leaves its
 // temporary behind; the next save of the same file removes every such
 // temporary whose player is gone, so at most one per file outlives a crash.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +24,7 @@
 #include <string_view>
 
 #include "platform/base/base.h"
+#include "platform/base/file_descriptors.h"
 #include "platform/base/host_path.h"
 #include "platform/platform.h"
 
@@ -56,36 +56,44 @@ struct TextStream {
   std::unique_ptr<std::FILE, FileCloser> file;
   bool writing = false;
   bool failed = false;  // a byte could not be written
-  std::string temporaryPath;
-  std::string finalPath;
+  vardel::UniqueDescriptor folder;  // where the file is written
+  std::string temporaryName;
+  std::string finalName;
 };
 
 namespace {
 
-// The temporaries this process is writing now, which no sweep may take.
+// The temporaries this process is writing now, which no sweep may take, by
+// their folder's identity and their name.
 class TemporariesInUse {
  public:
-  void add(const std::string& path) {
+  void add(const std::string& key) {
     std::lock_guard lock(mutex_);
-    paths_.insert(path);
+    keys_.insert(key);
   }
-  void remove(const std::string& path) {
+  void remove(const std::string& key) {
     std::lock_guard lock(mutex_);
-    paths_.erase(path);
+    keys_.erase(key);
   }
-  bool contains(const std::string& path) {
+  bool contains(const std::string& key) {
     std::lock_guard lock(mutex_);
-    return paths_.contains(path);
+    return keys_.contains(key);
   }
 
  private:
   std::mutex mutex_;
-  std::set<std::string> paths_;
+  std::set<std::string> keys_;
 };
 
 TemporariesInUse& InUse() {
   static TemporariesInUse temporaries;
   return temporaries;
+}
+
+std::string TemporaryKey(int folder, std::string_view name) {
+  struct stat status {};
+  fstat(folder, &status);
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + "/" + std::string(name);
 }
 
 bool AllDigits(std::string_view text) { return !text.empty() && text.find_first_not_of("0123456789") == text.npos; }
@@ -104,66 +112,77 @@ pid_t TemporaryOwner(std::string_view name, std::string_view fileName) {
 
 bool OtherProcessRuns(pid_t process) { return process != getpid() && (kill(process, 0) == 0 || errno == EPERM); }
 
-// Removes the temporaries of `finalPath` that no running process writes.
-void SweepStaleTemporaries(const std::string& finalPath) {
-  const std::size_t nameStart = finalPath.rfind('/') + 1;  // 0 without a slash
-  const std::string folder = finalPath.substr(0, nameStart);
-  const std::string_view fileName = std::string_view(finalPath).substr(nameStart);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.empty() ? "." : folder.c_str()), closedir);
+// Removes the temporaries of `finalName` that no running process writes.
+void SweepStaleTemporaries(int folder, const std::string& finalName) {
+  const vardel::FolderListing dir = vardel::OpenFolderListing(folder, ".");
   if (!dir) return;
   while (const dirent* entry = readdir(dir.get())) {
-    const pid_t owner = TemporaryOwner(entry->d_name, fileName);
-    const std::string path = folder + entry->d_name;
-    if (owner > 0 && !OtherProcessRuns(owner) && !InUse().contains(path)) unlink(path.c_str());
+    const pid_t owner = TemporaryOwner(entry->d_name, finalName);
+    if (owner > 0 && !OtherProcessRuns(owner) && !InUse().contains(TemporaryKey(folder, entry->d_name))) {
+      unlinkat(folder, entry->d_name, 0);
+    }
   }
 }
 
-// A new file beside `finalPath`, with the permissions a new file gets.
-int CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
+// A new file beside the final one, with the permissions a new file gets.
+int CreateTemporaryBeside(TextStream& stream) {
   static std::atomic<unsigned> serial{0};
   constexpr int kAttempts = 100;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    temporaryPath = finalPath + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    InUse().add(temporaryPath);
-    const int descriptor = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    stream.temporaryName =
+        stream.finalName + std::string(kTemporaryMark) + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const std::string key = TemporaryKey(stream.folder.get(), stream.temporaryName);
+    InUse().add(key);
+    const int descriptor =
+        openat(stream.folder.get(), stream.temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor >= 0) return descriptor;
     const int failure = errno;
-    InUse().remove(temporaryPath);
+    InUse().remove(key);
     if (failure != EEXIST) return -1;
   }
   return -1;
 }
 
-void DropTemporary(const std::string& temporaryPath) {
-  unlink(temporaryPath.c_str());
-  InUse().remove(temporaryPath);
+void DropTemporary(const TextStream& stream) {
+  unlinkat(stream.folder.get(), stream.temporaryName.c_str(), 0);
+  InUse().remove(TemporaryKey(stream.folder.get(), stream.temporaryName));
 }
 
 // Only a regular file is replaced, and it keeps its permissions; one marked
 // read-only (no write permission for anyone) is not replaced, whoever runs
 // the player. Anything else at the name (a folder, a named pipe, a device)
 // stays as it is.
-bool MayReplace(const std::string& finalPath, mode_t& permissions) {
+bool MayReplace(const TextStream& stream, mode_t& permissions) {
   struct stat status;
-  if (stat(finalPath.c_str(), &status) != 0) return errno == ENOENT;
+  if (fstatat(stream.folder.get(), stream.finalName.c_str(), &status, 0) != 0) return errno == ENOENT;
   permissions = status.st_mode & 07777;
   return S_ISREG(status.st_mode) && (permissions & 0222) != 0;
+}
+
+// The file is written in its folder as it was found when the writing began,
+// by its name there.
+bool FindFolderAndName(const char* path, TextStream& stream) {
+  const vardel::HostPathLookup lookup = vardel::LookUpHostPath(path);
+  const std::size_t slash = lookup.path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : lookup.path.substr(0, slash);
+  stream.finalName = lookup.path.substr(slash + 1);  // the whole path without a slash
+  stream.folder.reset(openat(lookup.base(), folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return static_cast<bool>(stream.folder);
 }
 
 TextStream* OpenForWriting(const char* path) {
   auto stream = std::make_unique<TextStream>();
   stream->writing = true;
-  stream->finalPath = vardel::HostPath(path);
   mode_t permissions = 0;
-  if (!MayReplace(stream->finalPath, permissions)) return nullptr;
-  SweepStaleTemporaries(stream->finalPath);
-  const int descriptor = CreateTemporaryBeside(stream->finalPath, stream->temporaryPath);
+  if (!FindFolderAndName(path, *stream) || !MayReplace(*stream, permissions)) return nullptr;
+  SweepStaleTemporaries(stream->folder.get(), stream->finalName);
+  const int descriptor = CreateTemporaryBeside(*stream);
   if (descriptor < 0) return nullptr;
   if (permissions != 0) fchmod(descriptor, permissions);
   stream->file.reset(fdopen(descriptor, "wb"));
   if (!stream->file) {
     close(descriptor);
-    DropTemporary(stream->temporaryPath);
+    DropTemporary(*stream);
     return nullptr;
   }
   return stream.release();
@@ -182,11 +201,12 @@ bool FinishWriting(TextStream& stream) {
   std::FILE* file = stream.file.release();
   bool written = !stream.failed && std::fflush(file) == 0 && fsync(fileno(file)) == 0;
   written = std::fclose(file) == 0 && written;
-  written = written && std::rename(stream.temporaryPath.c_str(), stream.finalPath.c_str()) == 0;
+  const int folder = stream.folder.get();
+  written = written && renameat(folder, stream.temporaryName.c_str(), folder, stream.finalName.c_str()) == 0;
   if (written) {
-    InUse().remove(stream.temporaryPath);
+    InUse().remove(TemporaryKey(folder, stream.temporaryName));
   } else {
-    DropTemporary(stream.temporaryPath);
+    DropTemporary(stream);
   }
   return written;
 }

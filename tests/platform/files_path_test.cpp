@@ -39,6 +39,14 @@ std::string UpperWindowsForm(const std::filesystem::path& path) {
   return form;
 }
 
+// Where a game path leads: "/PATH" below the drive root, "PATH" from the
+// working directory.
+std::string HostPath(std::string_view sjisPath) {
+  const HostPathLookup lookup = LookUpHostPath(sjisPath);
+  if (!lookup.root) return lookup.path;
+  return lookup.path == "." ? "/" : "/" + lookup.path;
+}
+
 class GamePathTest : public ::testing::Test {
  protected:
   GamePathTest() {
@@ -190,24 +198,26 @@ class GameFolderAsDriveRoot : public GamePathTest {
 
 TEST_F(GameFolderAsDriveRoot, WindowsPathsLieBelowTheGameFolder) {
   EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\");
-  const std::string file = (folder.path() / "system/bg01.jpg").string();
+  const std::string file = "/system/bg01.jpg";
   for (const char* path : {"Z:\\SYSTEM\\BG01.JPG", "c:\\system\\bg01.jpg", "\\System\\bg01.jpg", "Z:system\\bg01.jpg",
                            "Z:\\..\\..\\system\\bg01.jpg", "Z:\\Music\\..\\..\\system\\bg01.jpg"}) {
     EXPECT_EQ(HostPath(path), file) << path;
   }
-  EXPECT_EQ(HostPath("Z:\\"), folder.path().string());
+  EXPECT_EQ(HostPath("Z:\\"), "/");
 
   ASSERT_NE(SetCurrentDirectoryA("MUSIC"), 0);
   EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\Music");
   EXPECT_EQ(HostPath("..\\system\\BG01.jpg"), "../system/bg01.jpg");
   EXPECT_EQ(HostPath("..\\..\\..\\system\\BG01.jpg"), "../system/bg01.jpg");  // no higher than the root
-  EXPECT_EQ(HostPath("Z:\\"), folder.path().string());
+  EXPECT_EQ(HostPath("Z:\\"), "/");
   ASSERT_NE(SetCurrentDirectoryA("..\\..\\.."), 0);
   EXPECT_EQ(std::filesystem::current_path(), folder.path());
 
-  // A working directory outside the game folder has no Windows form.
+  // A working directory outside the game folder has no Windows form, and
+  // nothing climbs from it.
   std::filesystem::current_path(folder.path().parent_path());
   EXPECT_EQ(WorkingDirectoryInWindowsForm(), "(none)");
+  EXPECT_EQ(HostPath("..\\..\\etc\\passwd"), "etc/passwd");
   std::filesystem::current_path(folder.path());
 
   StopFileLayer();
