@@ -3,10 +3,10 @@
 // operations that the platform installs (so every open first looks for the
 // archives that the path could lie in), and plain reads of a large file at
 // an odd offset, as stored archive members are read.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +38,7 @@ void WriteFile(const fs::path& path, std::size_t bytes) {
 }
 
 // A game folder as the player finds it: scripts at the top, resources in a
-// few folders, no archives; its folders were last changed long ago. The
+// few folders, no archives; its folders were last changed a while ago. The
 // platform runs in it for the whole program.
 class GameFolder {
  public:
@@ -51,7 +51,7 @@ class GameFolder {
     WriteFile(root_ / "setup.txt", 100);
     WriteFile(root_ / "chara/c01.png", kLooseFileBytes);
     WriteFile(root_ / "data/large.bin", kLargeFileBytes);
-    BackdateFolders();
+    WaitUntilSettled();
     fs::current_path(root_);
     vardel::InstallBackend(std::make_unique<vardel::HeadlessBackend>(vardel::HeadlessSetup{}));
     PlatformStart();
@@ -63,13 +63,22 @@ class GameFolder {
   }
 
  private:
-  void BackdateFolders() const {
-    constexpr time_t kDayAgo = 24 * 60 * 60;
-    const timespec times[2] = {{time(nullptr) - kDayAgo, 0}, {time(nullptr) - kDayAgo, 0}};
+  // The player keeps a folder's listing only once neither of its times has
+  // moved for a few seconds, and the change time cannot be set back: the
+  // folders are left alone until then.
+  void WaitUntilSettled() const {
+    constexpr time_t kSettledSeconds = 7;
+    time_t newest = ChangeTime(root_);
     for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-      if (entry.is_directory()) utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
+      if (entry.is_directory()) newest = std::max(newest, ChangeTime(entry.path()));
     }
-    utimensat(AT_FDCWD, root_.c_str(), times, 0);
+    while (time(nullptr) - newest < kSettledSeconds) sleep(1);
+  }
+
+  static time_t ChangeTime(const fs::path& folder) {
+    struct stat status {};
+    stat(folder.c_str(), &status);
+    return status.st_ctim.tv_sec;
   }
 
   fs::path root_;

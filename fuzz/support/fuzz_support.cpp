@@ -1,13 +1,11 @@
 #include "fuzz/support/fuzz_support.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 
 #include "archive/archive.h"
@@ -22,17 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::MemoryFile;
 
-// The player lists a folder afresh at every lookup of a path in it for a few
-// seconds after its entries last changed (platform/base/directory_cache.cpp),
-// and the lookup of every path opened goes through the scratch folder. After
-// each change of its entries a scratch folder's times are set a minute back,
-// so that every input finds it settled, as a game's folders are.
-void SettleFolder(const fs::path& folder) {
-  const timespec past{.tv_sec = std::time(nullptr) - 60, .tv_nsec = 0};
-  const timespec times[2] = {past, past};
-  utimensat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), times, 0);
-}
-
 struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
@@ -40,8 +27,6 @@ struct ScratchFolder {
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     path = pattern;
     fs::create_directory(path / "system");
-    SettleFolder(path / "system");
-    SettleFolder(path);
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -52,12 +37,8 @@ struct ScratchFolder {
 // The files that the player writes itself (the saves, the only files in
 // system/); the targets write theirs afresh for every input.
 void RemoveTheSaves() {
-  bool removed = false;
   std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator("system")) {
-    removed |= fs::remove_all(entry.path(), ignored) > 0;
-  }
-  if (removed) SettleFolder("system");
+  for (const fs::directory_entry& entry : fs::directory_iterator("system")) fs::remove_all(entry.path(), ignored);
 }
 
 std::string memoryBytes;
@@ -92,22 +73,14 @@ void EnterScratchFolder() {
 }
 
 void WriteScratchFile(const char* name, std::string_view bytes) {
-  int file = open(name, O_WRONLY | O_TRUNC);
-  if (file < 0) {
-    file = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    SettleFolder(fs::path(name).parent_path());
-  }
+  const int file = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file < 0 || write(file, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
   close(file);
 }
 
-void RemoveScratchFile(const char* name) {
-  if (std::remove(name) == 0) SettleFolder(fs::path(name).parent_path());
-}
+void RemoveScratchFile(const char* name) { std::remove(name); }
 
-void MakeScratchFolder(const char* name) {
-  if (fs::create_directory(name)) SettleFolder(fs::path(name).parent_path());
-}
+void MakeScratchFolder(const char* name) { fs::create_directory(name); }
 
 bool FitsTheScriptStore(std::string_view text) { return std::ranges::count(text, '\n') < kScriptLines; }
 

@@ -11,9 +11,9 @@
 
 #include "platform/base/base.h"
 #include "platform/base/encoding.h"
+#include "platform/base/file_descriptors.h"
 #include "platform/base/host_path.h"
 #include "platform/base/name_pattern.h"
-#include "platform/base/file_descriptors.h"
 
 namespace {
 

@@ -55,7 +55,7 @@ struct TextStream {
   // Writing.
   std::unique_ptr<std::FILE, FileCloser> file;
   bool writing = false;
-  bool failed = false;  // a byte could not be written
+  bool failed = false;              // a byte could not be written
   vardel::UniqueDescriptor folder;  // where the file is written
   std::string temporaryName;
   std::string finalName;

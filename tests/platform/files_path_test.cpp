@@ -131,21 +131,34 @@ TEST_F(GamePathTest, SetCurrentDirectoryTakesGamePaths) {
 }
 
 // Folder listings are kept while the folder stays as it was: whatever
-// changes in it is found by the very next lookup.
-class FolderChanges : public GamePathTest {
+// changes in it is found by the very next lookup, on file systems whose
+// clocks tick differently.
+struct Place {
+  const char* name;
+  const char* folder;  // none: the temporary folder
+};
+
+void PrintTo(const Place& place, std::ostream* out) { *out << place.name; }
+
+const Place kPlaces[] = {{"TemporaryFolder", nullptr}, {"SharedMemory", "/dev/shm"}};
+
+class FolderChanges : public ::testing::TestWithParam<Place> {
  protected:
   // The folder's modification time a day back, always the same, as a
-  // folder left alone since.
+  // folder left alone since, or given back its old time by a copying tool.
   void settle(const char* name) const {
     const timespec times[2] = {dayAgo_, dayAgo_};
     ASSERT_EQ(utimensat(AT_FDCWD, (folder.path() / name).c_str(), times, 0), 0);
   }
 
+  TestFolder folder{GetParam().folder ? std::filesystem::path(GetParam().folder)
+                                      : std::filesystem::temp_directory_path()};
+
  private:
   timespec dayAgo_{time(nullptr) - 24 * 60 * 60, 0};
 };
 
-TEST_F(FolderChanges, AreNoticedInASettledFolder) {
+TEST_P(FolderChanges, AreNoticedInASettledFolder) {
   folder.write("data/Old.txt", "x");
   settle("data");
   EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
@@ -154,13 +167,6 @@ TEST_F(FolderChanges, AreNoticedInASettledFolder) {
   std::filesystem::rename(folder.path() / "data/Old.txt", folder.path() / "data/Other.txt");
   EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/OLD.TXT");
   EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/Other.txt");
-
-  // A change whose folder then gets back its old modification time.
-  settle("data");
-  EXPECT_EQ(HostPath("data\\NEW.TXT"), "data/NEW.TXT");
-  folder.write("data/new.txt", "x");
-  settle("data");
-  EXPECT_EQ(HostPath("data\\NEW.TXT"), "data/new.txt");
 
   // Another folder in its place, with the same times.
   std::filesystem::rename(folder.path() / "data", folder.path() / "before");
@@ -172,7 +178,7 @@ TEST_F(FolderChanges, AreNoticedInASettledFolder) {
 
 // A folder's time may not move between two changes close together, so a
 // listing of a folder changed a moment ago is not kept.
-TEST_F(FolderChanges, AreNoticedRightAfterALookup) {
+TEST_P(FolderChanges, AreNoticedRightAfterALookup) {
   std::filesystem::create_directory(folder.path() / "fresh");
   for (int i = 0; i < 200; ++i) {
     const std::string name = "f" + std::to_string(i) + ".txt";
@@ -181,6 +187,63 @@ TEST_F(FolderChanges, AreNoticedRightAfterALookup) {
     folder.write("fresh/" + name, "x");
     EXPECT_EQ(HostPath(asAsked), "fresh/" + name);
   }
+}
+
+// A change after a lookup, then the folder's modification time set back as
+// it was: the change time, which nobody sets back, moved.
+TEST_P(FolderChanges, AreNoticedWhenTheModificationTimeIsSetBack) {
+  folder.write("data/Old.txt", "x");
+  for (int i = 0; i < 200; ++i) {
+    const std::string asAsked = "data\\N" + std::to_string(i) + ".TXT";
+    settle("data");
+    EXPECT_EQ(HostPath(asAsked), "data/N" + std::to_string(i) + ".TXT");
+    folder.write("data/n" + std::to_string(i) + ".txt", "x");
+    settle("data");
+    EXPECT_EQ(HostPath(asAsked), "data/n" + std::to_string(i) + ".txt");
+  }
+}
+
+// Two changes, each followed by a lookup, all within one tick of the clock
+// that times the folder, which then shows the same change time throughout.
+TEST_P(FolderChanges, TwoChangesWithinATickAreBothNoticed) {
+  folder.write("pictures/X.PNG", "x");
+  for (int i = 0; i < 200; ++i) {
+    folder.write("pictures/x.png", "x");
+    settle("pictures");
+    EXPECT_EQ(HostPath("pictures\\x.png"), "pictures/x.png");
+    std::filesystem::remove(folder.path() / "pictures/x.png");
+    settle("pictures");
+    EXPECT_EQ(HostPath("pictures\\x.png"), "pictures/X.PNG");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachFileSystem, FolderChanges, ::testing::ValuesIn(kPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Once a folder has been left alone for a while its listing is kept, and
+// checked at each lookup against the folder as it is.
+TEST_F(GamePathTest, KeptListingsOfSettledFoldersNoticeChanges) {
+  folder.write("data/Old.txt", "x");
+  folder.write("other/Fresh.txt", "x");
+  const auto changed = [&](const char* name) {
+    struct stat status {};
+    stat((folder.path() / name).c_str(), &status);
+    return status.st_ctim.tv_sec;
+  };
+  const time_t lastChange = std::max(changed("data"), changed("other"));
+  const time_t deadline = time(nullptr) + 30;
+  while (time(nullptr) < lastChange + 7 && time(nullptr) < deadline) usleep(100'000);
+  ASSERT_GE(time(nullptr), lastChange + 7) << "the folders settle";
+  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
+  EXPECT_EQ(HostPath("other\\FRESH.TXT"), "other/Fresh.txt");
+
+  std::filesystem::rename(folder.path() / "data/Old.txt", folder.path() / "data/Other.txt");
+  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/OLD.TXT");
+  EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/Other.txt");
+
+  std::filesystem::rename(folder.path() / "data", folder.path() / "before");
+  std::filesystem::rename(folder.path() / "other", folder.path() / "data");
+  EXPECT_EQ(HostPath("data\\FRESH.TXT"), "data/Fresh.txt");
 }
 
 // The file layer's start roots drive Z: at the working directory, the game
@@ -223,6 +286,19 @@ TEST_F(GameFolderAsDriveRoot, WindowsPathsLieBelowTheGameFolder) {
   StopFileLayer();
   EXPECT_EQ(WorkingDirectoryInWindowsForm(), WindowsForm(folder.path()));
   StartFileLayer();
+}
+
+// The working directory is placed below the game folder by identity, so a
+// folder between them that is renamed reads by its new name.
+TEST_F(GameFolderAsDriveRoot, NamesTheWorkingDirectoryAsItIsNow) {
+  ASSERT_NE(SetCurrentDirectoryA(Utf8ToSjis("日本語").c_str()), 0);
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\" + Utf8ToSjis("日本語"));
+  std::filesystem::rename(folder.path() / "日本語", folder.path() / "別名");
+  EXPECT_EQ(WorkingDirectoryInWindowsForm(), "Z:\\" + Utf8ToSjis("別名"));
+  EXPECT_EQ(HostPath("..\\..\\..\\system\\BG01.JPG"), "../system/bg01.jpg");
+  EXPECT_EQ(HostPath(Utf8ToSjis("Z:\\..\\..\\別名\\ファイル.TXT")), "/別名/ファイル.txt");
+  ASSERT_NE(SetCurrentDirectoryA("Z:\\"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
 }
 
 // Only a working directory far below the game folder is too long to name;

@@ -1,4 +1,5 @@
-// A fresh folder that is the working directory while a test runs.
+// A fresh folder, in the temporary folder unless said otherwise, that is the
+// working directory while a test runs.
 #pragma once
 
 #include <unistd.h>
@@ -13,8 +14,9 @@ namespace vardel {
 
 class TestFolder {
  public:
-  TestFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vardel-test-XXXXXX").string();
+  explicit TestFolder(const std::filesystem::path& under = std::filesystem::temp_directory_path())
+      : previous_(std::filesystem::current_path()) {
+    std::string pattern = (under / "vardel-test-XXXXXX").string();
     path_ = std::filesystem::canonical(mkdtemp(pattern.data()));
     std::filesystem::current_path(path_);
   }
