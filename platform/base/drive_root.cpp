@@ -61,6 +61,8 @@ void SetRoot(Root root) {
 // reached (true) or `step` refuses (false). Folders are told apart by their
 // identity alone, so no rename or depth can mislead the climb.
 bool ClimbToDriveRoot(const FolderId& root, const std::function<bool(int parent, const FolderId& child)>& step) {
+  struct stat status;
+  if (stat(".", &status) == 0 && FolderId{status.st_dev, status.st_ino} == root) return true;
   UniqueDescriptor here = OpenFolder(AT_FDCWD, ".");
   std::optional<FolderId> id = IdOf(here.get());
   while (id && *id != root) {
