@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "platform/backend.h"
@@ -158,22 +159,32 @@ class FolderChanges : public ::testing::TestWithParam<Place> {
   timespec dayAgo_{time(nullptr) - 24 * 60 * 60, 0};
 };
 
-TEST_P(FolderChanges, AreNoticedInASettledFolder) {
+// Lookups in data/, which holds Old.txt, and other/, which holds Fresh.txt,
+// both settled as `settle` leaves them; then Old.txt is renamed, and other/,
+// with its times, takes the place of data/.
+void ExpectChangesNoticed(const TestFolder& folder, const std::function<void()>& settle) {
   folder.write("data/Old.txt", "x");
-  settle("data");
+  folder.write("other/Fresh.txt", "x");
+  settle();
   EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
   EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
+  EXPECT_EQ(HostPath("other\\FRESH.TXT"), "other/Fresh.txt");
 
   std::filesystem::rename(folder.path() / "data/Old.txt", folder.path() / "data/Other.txt");
   EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/OLD.TXT");
   EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/Other.txt");
 
-  // Another folder in its place, with the same times.
   std::filesystem::rename(folder.path() / "data", folder.path() / "before");
-  folder.write("data/Fresh.txt", "x");
-  settle("data");
+  std::filesystem::rename(folder.path() / "other", folder.path() / "data");
   EXPECT_EQ(HostPath("data\\FRESH.TXT"), "data/Fresh.txt");
   EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/OTHER.TXT");
+}
+
+TEST_P(FolderChanges, AreNoticedInASettledFolder) {
+  ExpectChangesNoticed(folder, [&] {
+    settle("data");
+    settle("other");
+  });
 }
 
 // A folder's time may not move between two changes close together, so a
@@ -223,27 +234,18 @@ INSTANTIATE_TEST_SUITE_P(OnEachFileSystem, FolderChanges, ::testing::ValuesIn(kP
 // Once a folder has been left alone for a while its listing is kept, and
 // checked at each lookup against the folder as it is.
 TEST_F(GamePathTest, KeptListingsOfSettledFoldersNoticeChanges) {
-  folder.write("data/Old.txt", "x");
-  folder.write("other/Fresh.txt", "x");
-  const auto changed = [&](const char* name) {
-    struct stat status {};
-    stat((folder.path() / name).c_str(), &status);
-    return status.st_ctim.tv_sec;
+  const auto waitUntilSettled = [&] {
+    struct stat data {};
+    struct stat other {};
+    ASSERT_EQ(stat((folder.path() / "data").c_str(), &data), 0);
+    ASSERT_EQ(stat((folder.path() / "other").c_str(), &other), 0);
+    const time_t settled = std::max(data.st_ctim.tv_sec, other.st_ctim.tv_sec) + 7;
+    for (const time_t deadline = time(nullptr) + 30; time(nullptr) < settled && time(nullptr) < deadline;) {
+      usleep(100'000);
+    }
+    ASSERT_GE(time(nullptr), settled) << "the folders settle";
   };
-  const time_t lastChange = std::max(changed("data"), changed("other"));
-  const time_t deadline = time(nullptr) + 30;
-  while (time(nullptr) < lastChange + 7 && time(nullptr) < deadline) usleep(100'000);
-  ASSERT_GE(time(nullptr), lastChange + 7) << "the folders settle";
-  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/Old.txt");
-  EXPECT_EQ(HostPath("other\\FRESH.TXT"), "other/Fresh.txt");
-
-  std::filesystem::rename(folder.path() / "data/Old.txt", folder.path() / "data/Other.txt");
-  EXPECT_EQ(HostPath("data\\OLD.TXT"), "data/OLD.TXT");
-  EXPECT_EQ(HostPath("data\\OTHER.TXT"), "data/Other.txt");
-
-  std::filesystem::rename(folder.path() / "data", folder.path() / "before");
-  std::filesystem::rename(folder.path() / "other", folder.path() / "data");
-  EXPECT_EQ(HostPath("data\\FRESH.TXT"), "data/Fresh.txt");
+  ExpectChangesNoticed(folder, waitUntilSettled);
 }
 
 // The file layer's start roots drive Z: at the working directory, the game
