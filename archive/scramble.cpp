@@ -15,13 +15,13 @@ std::uint8_t TransformKeyByte(std::uint8_t byte, const ArchiveKeyTransform& tran
 
 constexpr std::size_t kPatternBytes = 8 * kArchiveKeySize;  // whole keys, and whole vectors of every width
 
-// A vector of the compiler's own: two SSE2 registers where that is all the
-// machine has, one AVX2 register in the clone made for machines that have it.
+// A vector of the compiler's own: two SSE2 registers in the baseline build,
+// one AVX2 register in the build for machines that have it.
 using PatternVector = std::uint8_t __attribute__((vector_size(32)));
 static_assert(kPatternBytes == 3 * sizeof(PatternVector));
 
-__attribute__((target_clones("avx2", "default"))) void XorWholePatterns(std::uint8_t* bytes, std::size_t count,
-                                                                        const std::uint8_t* pattern) {
+[[gnu::always_inline]] inline void XorWholePatterns(std::uint8_t* bytes, std::size_t count,
+                                                    const std::uint8_t* pattern) {
   constexpr std::size_t kWidth = sizeof(PatternVector);
   PatternVector key0, key1, key2;
   std::memcpy(&key0, pattern, kWidth);
@@ -41,7 +41,37 @@ __attribute__((target_clones("avx2", "default"))) void XorWholePatterns(std::uin
   }
 }
 
+using XorFunction = void (*)(std::uint8_t* bytes, std::size_t count, const std::uint8_t* pattern);
+
+void XorBaseline(std::uint8_t* bytes, std::size_t count, const std::uint8_t* pattern) {
+  XorWholePatterns(bytes, count, pattern);
+}
+
+[[gnu::target("avx2")]] void XorAvx2(std::uint8_t* bytes, std::size_t count, const std::uint8_t* pattern) {
+  XorWholePatterns(bytes, count, pattern);
+}
+
+bool Avx2Available() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+XorFunction chosen = nullptr;  // the best build the processor runs, unless told otherwise
+
+XorFunction Chosen() {
+  if (!chosen) chosen = Avx2Available() ? XorAvx2 : XorBaseline;
+  return chosen;
+}
+
 }  // namespace
+
+bool UnscrambleKernelAvailable(UnscrambleKernel kernel) {
+  return kernel == UnscrambleKernel::kBaseline || Avx2Available();
+}
+
+void UseUnscrambleKernel(UnscrambleKernel kernel) {
+  if (UnscrambleKernelAvailable(kernel)) chosen = kernel == UnscrambleKernel::kAvx2 ? XorAvx2 : XorBaseline;
+}
 
 void DeriveArchiveKey(const char* keyString, ArchiveKey* key) {
   const std::size_t length = keyString != nullptr ? std::strlen(keyString) : 0;
@@ -70,7 +100,7 @@ void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, con
     std::memcpy(pattern + at, pattern, kArchiveKeySize);
   }
   const std::size_t whole = length / kPatternBytes;
-  XorWholePatterns(bytes, whole, pattern);
+  Chosen()(bytes, whole, pattern);
   for (std::size_t i = whole * kPatternBytes; i < length; ++i) bytes[i] ^= pattern[i % kPatternBytes];
 }
 

@@ -19,6 +19,13 @@ ArchiveKey FallbackArchiveKey();
 // `offset`; the same call scrambles and unscrambles.
 void ApplyArchiveKey(void* buffer, std::size_t length, std::uint64_t offset, const ArchiveKey& key);
 
+// The instruction sets ApplyArchiveKey's whole-vector loop is built for. The
+// best one that the processor runs is used from the start; tests may choose
+// another one.
+enum class UnscrambleKernel { kBaseline, kAvx2 };
+bool UnscrambleKernelAvailable(UnscrambleKernel kernel);
+void UseUnscrambleKernel(UnscrambleKernel kernel);  // ignored for one the processor lacks
+
 struct PlainFile;
 
 // Reads `size` bytes at the archive file's current position, which the

@@ -15,7 +15,9 @@ struct Channel {
   int shift;
   int bits;
 
-  bool valid() const { return bits >= 0 && bits <= 32 && shift >= 0 && shift + bits <= 32; }
+  // Inside the pixel, at a shift below 32: extract shifts by it even for a
+  // channel of no bits.
+  bool valid() const { return shift >= 0 && shift < 32 && bits >= 0 && bits <= 32 - shift; }
   bool isByte(int byteShift) const { return mask == 0xFFu << byteShift && shift == byteShift && bits == 8; }
 
   // The channel scaled to 0..255.

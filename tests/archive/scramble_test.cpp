@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <vector>
 
 #include "archive/key_constants.h"
 #include "archive/scramble.h"
 #include "tests/archive/archive_fixture.h"
+
+// The kernel's name in the tests' names and messages.
+void PrintTo(UnscrambleKernel kernel, std::ostream* out) {
+  *out << (kernel == UnscrambleKernel::kAvx2 ? "avx2" : "baseline");
+}
 
 namespace {
 
@@ -23,10 +29,26 @@ void ReferenceApplyKey(std::uint8_t* bytes, std::size_t length, std::uint64_t of
   for (std::size_t i = 0; i < length; ++i) bytes[i] ^= key[(offset + i) % 12];
 }
 
+std::vector<UnscrambleKernel> AvailableKernels() {
+  std::vector<UnscrambleKernel> kernels;
+  for (UnscrambleKernel kernel : {UnscrambleKernel::kBaseline, UnscrambleKernel::kAvx2}) {
+    if (UnscrambleKernelAvailable(kernel)) kernels.push_back(kernel);
+  }
+  return kernels;
+}
+
+class UnscrambleKernels : public testing::TestWithParam<UnscrambleKernel> {
+ protected:
+  void SetUp() override { UseUnscrambleKernel(GetParam()); }
+  void TearDown() override {
+    for (UnscrambleKernel kernel : AvailableKernels()) UseUnscrambleKernel(kernel);  // the best one again
+  }
+};
+
 // Every phase of the key, far offsets included, every length up to a few
 // whole vector blocks, and every alignment of the buffer's first byte; the
 // bytes around the buffer stay as they were.
-TEST(ApplyArchiveKey, EqualsTheBytewiseRuleAtEveryOffsetLengthAndAlignment) {
+TEST_P(UnscrambleKernels, EqualsTheBytewiseRuleAtEveryOffsetLengthAndAlignment) {
   ArchiveKey key;
   DeriveArchiveKey("k3y", &key);
   constexpr std::size_t kGuard = 40;
@@ -48,6 +70,9 @@ TEST(ApplyArchiveKey, EqualsTheBytewiseRuleAtEveryOffsetLengthAndAlignment) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, UnscrambleKernels, testing::ValuesIn(AvailableKernels()),
+                         testing::PrintToStringParamName());
 
 TEST(ApplyArchiveKey, PiecesByAbsoluteOffsetEqualOneCall) {
   const ArchiveKey key = DefaultKey();

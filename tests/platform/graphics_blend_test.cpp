@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <climits>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -262,6 +263,50 @@ TEST_P(BlendKernels, DecodedPixelsOfEveryLayoutBecomeTheImagesPixels) {
               << layout.bytes << " bytes, red mask " << layout.red << ", at " << x << "," << y;
         }
       }
+    }
+  }
+}
+
+// A channel as a format may hold it, whatever made the format, given to
+// each channel of the ARGB format in turn: taken where the conversion can
+// read it, refused where it cannot.
+TEST(ImageFromGraph, TakesTheChannelsItCanReadAndRefusesTheRest) {
+  struct ChannelCase {
+    std::uint32_t mask;
+    int shift, bits;
+    bool taken;
+  };
+  const ChannelCase cases[] = {
+      {0, 0, 0, true},  // no channel, as the decoders make it
+      {0xFF000000, 24, 8, true},
+      {0x80000000, 31, 1, true},
+      {0, 31, 0, true},
+      {0, 32, 0, false},  // no bits, but read at a shift as wide as the pixel
+      {0xFF000000, 25, 8, false},
+      {0, -1, 0, false},
+      {0, 0, -1, false},
+      {0, 0, 33, false},
+      {0, INT_MAX, 1, false},  // a shift that overflows when the bits are added
+  };
+  struct Fields {
+    std::uint32_t ColourFormat::*mask;
+    int ColourFormat::*shift;
+    int ColourFormat::*bits;
+  };
+  const Fields channels[] = {{&ColourFormat::redMask, &ColourFormat::redShift, &ColourFormat::redBits},
+                             {&ColourFormat::greenMask, &ColourFormat::greenShift, &ColourFormat::greenBits},
+                             {&ColourFormat::blueMask, &ColourFormat::blueShift, &ColourFormat::blueBits},
+                             {&ColourFormat::alphaMask, &ColourFormat::alphaShift, &ColourFormat::alphaBits}};
+  Pixels pixels = {0x80FF8040, 0x01020304, 0xFFFFFFFF, 0};
+  for (const ChannelCase& c : cases) {
+    for (std::size_t channel = 0; channel < std::size(channels); ++channel) {
+      GraphImage graph{pixels.data(), 2, 2, 8, {}};
+      graphics::SetArgbFormat(&graph.format);
+      graph.format.*channels[channel].mask = c.mask;
+      graph.format.*channels[channel].shift = c.shift;
+      graph.format.*channels[channel].bits = c.bits;
+      EXPECT_EQ(graphics::ImageFromGraph(graph).has_value(), c.taken)
+          << "channel " << channel << ": mask " << c.mask << ", shift " << c.shift << ", bits " << c.bits;
     }
   }
 }
