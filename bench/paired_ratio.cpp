@@ -21,9 +21,13 @@ std::vector<RatioResult>& Results() {
   return results;
 }
 
-double Seconds(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
+// A batch of one side: a first run, untimed, that brings the side's own data
+// back into the caches, then `batch` runs timed together.
+double BatchSeconds(const std::function<void()>& work, int batch) {
   work();
+  benchmark::ClobberMemory();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < batch; ++i) work();
   benchmark::ClobberMemory();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -42,25 +46,38 @@ bool Met(const RatioResult& result) {
 }  // namespace
 
 void RegisterPairedRatio(const std::string& what, RatioGoal goal, std::function<void()> subject,
-                         std::function<void()> baseline, int iterations) {
+                         std::function<void()> baseline, int rounds, int batch) {
   const std::size_t index = Results().size();
   Results().push_back({what, goal});
   auto* registered = benchmark::RegisterBenchmark(what.c_str(), [=](benchmark::State& state) {
-    std::vector<double> ratios;
+    std::vector<double> ratios, subjectTimes, baselineTimes;
+    bool subjectFirst = true;
     for (auto _ : state) {
-      const double subjectTime = Seconds(subject);
-      const double baselineTime = Seconds(baseline);
+      double subjectTime = 0, baselineTime = 0;
+      if (subjectFirst) {
+        subjectTime = BatchSeconds(subject, batch);
+        baselineTime = BatchSeconds(baseline, batch);
+      } else {
+        baselineTime = BatchSeconds(baseline, batch);
+        subjectTime = BatchSeconds(subject, batch);
+      }
+      subjectFirst = !subjectFirst;
       state.SetIterationTime(subjectTime + baselineTime);
       if (subjectTime > 0 && baselineTime > 0) {
         ratios.push_back(goal.kind == RatioKind::kCost ? subjectTime / baselineTime : baselineTime / subjectTime);
+        subjectTimes.push_back(subjectTime / batch);
+        baselineTimes.push_back(baselineTime / batch);
       }
     }
     const double median = Median(ratios);
     state.counters["ratio"] = median;
+    // One repetition of each side, the median of the rounds, in microseconds.
+    state.counters["subject_us"] = Median(subjectTimes) * 1e6;
+    state.counters["baseline_us"] = Median(baselineTimes) * 1e6;
     Results()[index].median = median;
   });
   registered->UseManualTime()->Unit(benchmark::kMicrosecond);
-  if (iterations > 0) registered->Iterations(iterations);
+  if (rounds > 0) registered->Iterations(rounds);
 }
 
 int RunRatioBenchmarks(int argc, char** argv) {

@@ -1,6 +1,9 @@
-// Ratios measured side by side: a benchmark whose every iteration runs the
-// subject and then its baseline, timing each, so that both sides meet the
-// same machine state; the figure is the median of the per-iteration ratios.
+// Ratios of two sides doing equal work, each measured warm: in every round a
+// batch of repetitions of one side, then a batch of the other, the side that
+// goes first alternating from round to round. A batch's first repetition
+// runs in whatever the other side left in the caches and is not timed; the
+// repetitions after it are, together. A round gives one ratio of the two
+// batches' times, and the figure is the median of the rounds' ratios.
 // Every program that measures ratios ends with RunRatioBenchmarks, which
 // prints one line a ratio, "ratio <what>: <value>x (goal ...) met|NOT met",
 // the lines bench/run collects.
@@ -21,10 +24,14 @@ struct RatioGoal {
   double goal;
 };
 
-// `what` names the ratio as the line will read; `iterations`, when above 0,
-// fixes how many pairs are run (otherwise the benchmark library decides).
+// The timed repetitions of each side in a round, unless told otherwise.
+constexpr int kDefaultBatch = 4;
+
+// `what` names the ratio as the line will read; `rounds`, when above 0, fixes
+// how many rounds are run (otherwise the benchmark library decides); `batch`
+// is the number of timed repetitions of each side in a round.
 void RegisterPairedRatio(const std::string& what, RatioGoal goal, std::function<void()> subject,
-                         std::function<void()> baseline, int iterations = 0);
+                         std::function<void()> baseline, int rounds = 0, int batch = kDefaultBatch);
 
 // Runs every registered benchmark (the library's own flags apply), then
 // prints the ratio lines. Returns the program's exit status.

@@ -23,7 +23,8 @@ namespace {
 
 using vardel::bench::RatioKind;
 
-constexpr int kPairs = 200;
+// 200 timed runs of each side, in rounds of the default batch.
+constexpr int kRounds = 200 / vardel::bench::kDefaultBatch;
 constexpr int kFieldBytes = 128;
 
 // The platform on the headless backend in the demo game's folder, sound on.
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
     auto story = std::make_shared<Story>(fileName);
     vardel::bench::RegisterPairedRatio(
         std::string("resume replay of ") + fileName + " / its image loads made directly", {RatioKind::kCost, 1.1},
-        [story] { story->Replay(); }, [story] { story->LoadDirectly(); }, kPairs);
+        [story] { story->Replay(); }, [story] { story->LoadDirectly(); }, kRounds);
   }
   return vardel::bench::RunRatioBenchmarks(argc, argv);
 }

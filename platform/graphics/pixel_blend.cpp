@@ -1,17 +1,20 @@
 #include "platform/graphics/pixel_blend.h"
 
 #include <cstring>
+#include <initializer_list>
+#include <type_traits>
 
 namespace vardel::graphics {
 namespace {
 
-// The kernels work on eight pixels at a time, one 32-bit lane each, and on
-// spans shorter than that one pixel at a time, with the same code: every
-// helper below takes either a vector of lanes or a single pixel. Helpers take
-// vectors by reference, so that no vector is ever passed in registers
-// between the baseline build and the AVX2 build of the same code.
-constexpr int kStep = 8;
-typedef std::uint32_t Pixels __attribute__((vector_size(kStep * sizeof(std::uint32_t))));
+// The kernels work on sixteen (AVX-512) or eight pixels at a time, one 32-bit
+// lane each, and on spans shorter than that on fewer, down to one pixel at a
+// time, with the same code: every helper below takes either a vector of
+// lanes or a single pixel. Helpers take vectors by reference, so that no
+// vector is ever passed in registers between the builds of the same code for
+// different instruction sets.
+typedef std::uint32_t Pixels __attribute__((vector_size(8 * sizeof(std::uint32_t))));
+typedef std::uint32_t WidePixels __attribute__((vector_size(16 * sizeof(std::uint32_t))));
 
 constexpr std::uint32_t kColour = 0x00FFFFFF;
 constexpr std::uint32_t kRedBlue = 0x00FF00FF;
@@ -32,6 +35,11 @@ template <class Lanes>
   to = Pixels{from[0], from[1], from[2], from[3], from[4], from[5], from[6], from[7]};
 }
 
+[[gnu::always_inline]] inline void LoadCoverage(WidePixels& to, const std::uint8_t* from) {
+  to = WidePixels{from[0], from[1], from[2],  from[3],  from[4],  from[5],  from[6],  from[7],
+                  from[8], from[9], from[10], from[11], from[12], from[13], from[14], from[15]};
+}
+
 [[gnu::always_inline]] inline void LoadCoverage(std::uint32_t& to, const std::uint8_t* from) { to = *from; }
 
 // (source * weight + screen * (256 - weight)) >> 8 for each channel: red and
@@ -46,7 +54,10 @@ template <class Lanes>
 }
 
 // Black pixels (colour 0, whatever their alpha byte) become 0.
-[[gnu::always_inline]] inline void ClearBlack(Pixels& pixels) { pixels &= Pixels((pixels & kColour) != 0); }
+template <class Lanes>
+[[gnu::always_inline]] inline void ClearBlack(Lanes& pixels) {
+  pixels &= Lanes((pixels & kColour) != 0);
+}
 [[gnu::always_inline]] inline void ClearBlack(std::uint32_t& pixel) {
   if ((pixel & kColour) == 0) pixel = 0;
 }
@@ -58,9 +69,9 @@ template <class Lanes>
   alphas = scaled + (scaled >> 7);
 }
 
-// What a kernel does to one group of pixels, eight (Pixels) or one
-// (std::uint32_t), chosen by a tag: it turns the group's screen pixels into
-// the result; `at` is the group's first pixel in the span.
+// What a kernel does to one group of pixels, sixteen (WidePixels), eight
+// (Pixels) or one (std::uint32_t), chosen by a tag: it turns the group's
+// screen pixels into the result; `at` is the group's first pixel in the span.
 template <class Lanes>
 struct GroupOf {};
 
@@ -127,10 +138,11 @@ struct KeyGroups {
   }
 };
 
-// Groups of eight over the span; a span that is no multiple of eight ends
-// with a group that overlaps the one before it and starts from the screen
-// as it was before that group changed it, so every pixel comes out as if
-// drawn once. Spans shorter than a group go one pixel at a time.
+// Groups as wide as the lanes over the span; a span that is no multiple of
+// the width ends with a group that overlaps the one before it and starts
+// from the screen as it was before that group changed it, so every pixel
+// comes out as if drawn once. Spans shorter than a group go in narrower
+// groups: sixteen pixels, eight, then one at a time.
 template <class Lanes, class Groups>
 [[gnu::always_inline]] inline void RunGroup(const Groups& groups, std::uint32_t* dst, int at) {
   Lanes screen;
@@ -139,47 +151,58 @@ template <class Lanes, class Groups>
   Store(dst + at, screen);
 }
 
-template <class Groups>
+template <class Lanes, class Groups>
 [[gnu::always_inline]] inline void ForEachGroup(std::uint32_t* dst, int count, const Groups& groups) {
-  if (count < kStep) {
-    for (int i = 0; i < count; ++i) RunGroup<std::uint32_t>(groups, dst, i);
+  constexpr int kWidth = sizeof(Lanes) / sizeof(std::uint32_t);
+  if (count < kWidth) {
+    if constexpr (std::is_same_v<Lanes, WidePixels>) {
+      ForEachGroup<Pixels>(dst, count, groups);
+    } else {
+      for (int i = 0; i < count; ++i) RunGroup<std::uint32_t>(groups, dst, i);
+    }
     return;
   }
-  const int last = count - kStep;
-  Pixels lastScreen;
+  const int last = count - kWidth;
+  Lanes lastScreen;
   Load(lastScreen, dst + last);
-  for (int i = 0; i + kStep <= count; i += kStep) RunGroup<Pixels>(groups, dst, i);
-  if (count % kStep == 0) return;
-  groups(GroupOf<Pixels>{}, last, lastScreen);
+  for (int i = 0; i + kWidth <= count; i += kWidth) RunGroup<Lanes>(groups, dst, i);
+  if (count % kWidth == 0) return;
+  groups(GroupOf<Lanes>{}, last, lastScreen);
   Store(dst + last, lastScreen);
 }
 
-// The kernels; each is built twice below, for the baseline processor and
-// for AVX2.
+// The kernels, in groups of the given lanes; each is built below for every
+// instruction set.
 
+template <class Lanes>
 [[gnu::always_inline]] inline void CopyAll(std::uint32_t* dst, const std::uint32_t* src, int count) {
-  ForEachGroup(dst, count, CopyGroups{src});
+  ForEachGroup<Lanes>(dst, count, CopyGroups{src});
 }
 
+template <class Lanes>
 [[gnu::always_inline]] inline void MixAll(std::uint32_t* dst, const std::uint32_t* src, int count, int weight) {
-  ForEachGroup(dst, count, SourceGroups<false>{src, std::uint32_t(weight)});
+  ForEachGroup<Lanes>(dst, count, SourceGroups<false>{src, std::uint32_t(weight)});
 }
 
+template <class Lanes>
 [[gnu::always_inline]] inline void BlendAlphaAll(std::uint32_t* dst, const std::uint32_t* src, int count, int alpha) {
-  ForEachGroup(dst, count, SourceGroups<true>{src, std::uint32_t(WeightOf(alpha))});
+  ForEachGroup<Lanes>(dst, count, SourceGroups<true>{src, std::uint32_t(WeightOf(alpha))});
 }
 
+template <class Lanes>
 [[gnu::always_inline]] inline void BlendCoverageAll(std::uint32_t* dst, const std::uint8_t* coverage, int count,
                                                     std::uint32_t colour, int alpha) {
-  ForEachGroup(dst, count, BlendCoverageGroups{coverage, colour & kColour, std::uint32_t(WeightOf(alpha))});
+  ForEachGroup<Lanes>(dst, count, BlendCoverageGroups{coverage, colour & kColour, std::uint32_t(WeightOf(alpha))});
 }
 
+template <class Lanes>
 [[gnu::always_inline]] inline void KeyAll(std::uint32_t* dst, const std::uint8_t* src, int count, bool withAlpha) {
-  ForEachGroup(dst, count, KeyGroups{src, withAlpha ? 0u : 0xFF000000u});
+  ForEachGroup<Lanes>(dst, count, KeyGroups{src, withAlpha ? 0u : 0xFF000000u});
 }
 
+template <class Lanes>
 [[gnu::always_inline]] inline void MixColourAll(std::uint32_t* dst, int count, std::uint32_t colour, int weight) {
-  ForEachGroup(dst, count, FillGroups{colour & kColour, std::uint32_t(weight)});
+  ForEachGroup<Lanes>(dst, count, FillGroups{colour & kColour, std::uint32_t(weight)});
 }
 
 // One set of entry points per instruction set.
@@ -192,52 +215,59 @@ struct Kernels {
   decltype(&KeySpan) key;
 };
 
-namespace baseline {
-void Copy(std::uint32_t* d, const std::uint32_t* s, int n) { CopyAll(d, s, n); }
-void Mix(std::uint32_t* d, const std::uint32_t* s, int n, int w) { MixAll(d, s, n, w); }
-void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) { BlendAlphaAll(d, s, n, a); }
-void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
-  BlendCoverageAll(d, c, n, k, a);
-}
-void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
-void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
-}  // namespace baseline
+// The entry points of one set, in a namespace of their own, built for the
+// processor that ATTRIBUTES name, in groups of LANES; and the set.
+#define VARDEL_KERNEL_SET(NAME, ATTRIBUTES, LANES)                                                                \
+  namespace NAME {                                                                                                \
+  ATTRIBUTES void Copy(std::uint32_t* d, const std::uint32_t* s, int n) { CopyAll<LANES>(d, s, n); }              \
+  ATTRIBUTES void Mix(std::uint32_t* d, const std::uint32_t* s, int n, int w) { MixAll<LANES>(d, s, n, w); }      \
+  ATTRIBUTES void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) {                            \
+    BlendAlphaAll<LANES>(d, s, n, a);                                                                             \
+  }                                                                                                               \
+  ATTRIBUTES void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {         \
+    BlendCoverageAll<LANES>(d, c, n, k, a);                                                                       \
+  }                                                                                                               \
+  ATTRIBUTES void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll<LANES>(d, n, k, w); } \
+  ATTRIBUTES void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll<LANES>(d, s, n, a); }      \
+  constexpr Kernels kSet{Copy, Mix, BlendAlpha, BlendCoverage, MixColour, Key};                                   \
+  }
 
-namespace avx2 {
-[[gnu::target("avx2")]] void Copy(std::uint32_t* d, const std::uint32_t* s, int n) { CopyAll(d, s, n); }
-[[gnu::target("avx2")]] void Mix(std::uint32_t* d, const std::uint32_t* s, int n, int w) { MixAll(d, s, n, w); }
-[[gnu::target("avx2")]] void BlendAlpha(std::uint32_t* d, const std::uint32_t* s, int n, int a) {
-  BlendAlphaAll(d, s, n, a);
-}
-[[gnu::target("avx2")]] void BlendCoverage(std::uint32_t* d, const std::uint8_t* c, int n, std::uint32_t k, int a) {
-  BlendCoverageAll(d, c, n, k, a);
-}
-[[gnu::target("avx2")]] void MixColour(std::uint32_t* d, int n, std::uint32_t k, int w) { MixColourAll(d, n, k, w); }
-[[gnu::target("avx2")]] void Key(std::uint32_t* d, const std::uint8_t* s, int n, bool a) { KeyAll(d, s, n, a); }
-}  // namespace avx2
+VARDEL_KERNEL_SET(baseline, , Pixels)
+VARDEL_KERNEL_SET(avx2, [[gnu::target("avx2")]], Pixels)
+VARDEL_KERNEL_SET(avx512, [[gnu::target("avx512f")]], WidePixels)
+#undef VARDEL_KERNEL_SET
 
-constexpr Kernels kBaseline{baseline::Copy,          baseline::Mix,       baseline::BlendAlpha,
-                            baseline::BlendCoverage, baseline::MixColour, baseline::Key};
-constexpr Kernels kAvx2{avx2::Copy, avx2::Mix, avx2::BlendAlpha, avx2::BlendCoverage, avx2::MixColour, avx2::Key};
-
-bool Avx2Available() {
+bool Runs(KernelSet set) {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  switch (set) {
+    case KernelSet::kBaseline: return true;
+    case KernelSet::kAvx2: return __builtin_cpu_supports("avx2");
+    case KernelSet::kAvx512: return __builtin_cpu_supports("avx512f");
+  }
+  return false;
 }
+
+// In the order of KernelSet.
+constexpr const Kernels* kSets[] = {&baseline::kSet, &avx2::kSet, &avx512::kSet};
 
 const Kernels* chosen = nullptr;  // the best set the processor runs, unless told otherwise
 
+// Every set in turn, the best last; those the processor lacks are passed over.
+[[gnu::cold]] void ChooseBest() {
+  for (KernelSet set : {KernelSet::kBaseline, KernelSet::kAvx2, KernelSet::kAvx512}) UseKernelSet(set);
+}
+
 const Kernels& Chosen() {
-  if (!chosen) chosen = Avx2Available() ? &kAvx2 : &kBaseline;
+  if (!chosen) ChooseBest();
   return *chosen;
 }
 
 }  // namespace
 
-bool KernelSetAvailable(KernelSet set) { return set == KernelSet::kBaseline || Avx2Available(); }
+bool KernelSetAvailable(KernelSet set) { return Runs(set); }
 
 void UseKernelSet(KernelSet set) {
-  if (KernelSetAvailable(set)) chosen = set == KernelSet::kAvx2 ? &kAvx2 : &kBaseline;
+  if (Runs(set)) chosen = kSets[int(set)];
 }
 
 void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int count) { Chosen().copy(dst, src, count); }

@@ -22,9 +22,10 @@ constexpr int PixelWeight(int pixelAlpha, int alpha) {
   return scaled + (scaled >> 7);
 }
 
-// The instruction sets the kernels are built for. The best one that the
-// processor runs is used from the start; tests may choose another one.
-enum class KernelSet { kBaseline, kAvx2 };
+// The instruction sets the kernels are built for: the baseline, AVX2 (eight
+// pixels a step) and AVX-512F (sixteen). The best one that the processor
+// runs is used from the start; tests may choose another one.
+enum class KernelSet { kBaseline, kAvx2, kAvx512 };
 bool KernelSetAvailable(KernelSet set);
 void UseKernelSet(KernelSet set);  // ignored for a set the processor lacks
 

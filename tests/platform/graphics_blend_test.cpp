@@ -17,7 +17,22 @@
 
 namespace vardel::graphics {
 
-void PrintTo(KernelSet set, std::ostream* out) { *out << (set == KernelSet::kAvx2 ? "AVX2" : "baseline"); }
+namespace {
+
+constexpr KernelSet kEveryKernelSet[] = {KernelSet::kBaseline, KernelSet::kAvx2, KernelSet::kAvx512};
+
+std::string NameOf(KernelSet set) {
+  switch (set) {
+    case KernelSet::kBaseline: break;
+    case KernelSet::kAvx2: return "avx2";
+    case KernelSet::kAvx512: return "avx512";
+  }
+  return "baseline";
+}
+
+}  // namespace
+
+void PrintTo(KernelSet set, std::ostream* out) { *out << NameOf(set); }
 
 }  // namespace vardel::graphics
 
@@ -87,13 +102,11 @@ class Random {
 
 std::vector<KernelSet> AvailableKernelSets() {
   std::vector<KernelSet> sets;
-  for (KernelSet set : {KernelSet::kBaseline, KernelSet::kAvx2}) {
+  for (KernelSet set : graphics::kEveryKernelSet) {
     if (graphics::KernelSetAvailable(set)) sets.push_back(set);
   }
   return sets;
 }
-
-std::string NameOf(KernelSet set) { return set == KernelSet::kAvx2 ? "avx2" : "baseline"; }
 
 class BlendKernels : public testing::TestWithParam<KernelSet> {
  protected:
@@ -443,9 +456,9 @@ TEST_P(DrawnImages, StretchedMatchTheReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKernelSet, BlendKernels, testing::ValuesIn(AvailableKernelSets()),
-                         [](const testing::TestParamInfo<KernelSet>& info) { return NameOf(info.param); });
+                         [](const testing::TestParamInfo<KernelSet>& info) { return graphics::NameOf(info.param); });
 INSTANTIATE_TEST_SUITE_P(EveryKernelSet, DrawnImages, testing::ValuesIn(AvailableKernelSets()),
-                         [](const testing::TestParamInfo<KernelSet>& info) { return NameOf(info.param); });
+                         [](const testing::TestParamInfo<KernelSet>& info) { return graphics::NameOf(info.param); });
 
 }  // namespace
 }  // namespace vardel::test
