@@ -1,8 +1,7 @@
-// Whole frames of the player beside a memcpy of the frame's own bytes (640 x
-// 480 pixels of four bytes): the demo's text-wait frame, drawn by the
-// player's own routines on the back screen and presented on the headless
-// backend, and a heavy synthetic scene, drawn on the back screen without a
-// present (the headless present copies the frame once more).
+// Whole frames of the player, each drawn on the back screen and presented on
+// the headless backend, beside a memcpy of the frame's own bytes (640 x 480
+// pixels of four bytes): the demo's text-wait frame, drawn by the player's
+// own routines, and a heavy synthetic scene.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -154,6 +153,7 @@ class HeavyScene {
       DrawTextFormatted(x + 12, y + 12, MakeColour(1, 1, 1), "%s", character.c_str());
       DrawTextFormatted(x + 10, y + 10, MakeColour(255, 255, 255), "%s", character.c_str());
     }
+    PresentFrame();
   }
 
  private:
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
       "demo text-wait frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 4.0}, [demo] { (*demo)(); },
       [copy] { (*copy)(); });
   vardel::bench::RegisterPairedRatio(
-      "heavy scene frame, drawn / memcpy of its 1228800 bytes", {RatioKind::kCost, 20.0}, [heavy] { (*heavy)(); },
+      "heavy scene frame, presented / memcpy of its 1228800 bytes", {RatioKind::kCost, 20.0}, [heavy] { (*heavy)(); },
       [copy] { (*copy)(); });
   return vardel::bench::RunRatioBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The working directory as a Windows path on drive Z:, whose root is the
 // drive root (the game folder while the platform runs).
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,5 +58,9 @@ int SetCurrentDirectoryA(const char* path) {
   if (path == nullptr) return 0;
   const vardel::HostPathLookup folder = vardel::LookUpHostPath(path);
   const vardel::UniqueDescriptor opened(openat(folder.base(), folder.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  return opened && fchdir(opened.get()) == 0 ? 1 : 0;
+  // A folder held open may have been removed since (the drive root itself):
+  // such a folder is entered no more than one that was never there.
+  struct stat status;
+  if (!opened || fstat(opened.get(), &status) != 0 || status.st_nlink == 0) return 0;
+  return fchdir(opened.get()) == 0 ? 1 : 0;
 }

@@ -234,7 +234,7 @@ struct Kernels {
 
 VARDEL_KERNEL_SET(baseline, , Pixels)
 VARDEL_KERNEL_SET(avx2, [[gnu::target("avx2")]], Pixels)
-VARDEL_KERNEL_SET(avx512, [[gnu::target("avx512f")]], WidePixels)
+VARDEL_KERNEL_SET(avx512, [[gnu::target("avx512f,avx512bw")]], WidePixels)
 #undef VARDEL_KERNEL_SET
 
 bool Runs(KernelSet set) {
@@ -242,7 +242,7 @@ bool Runs(KernelSet set) {
   switch (set) {
     case KernelSet::kBaseline: return true;
     case KernelSet::kAvx2: return __builtin_cpu_supports("avx2");
-    case KernelSet::kAvx512: return __builtin_cpu_supports("avx512f");
+    case KernelSet::kAvx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   }
   return false;
 }

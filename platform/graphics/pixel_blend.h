@@ -23,7 +23,7 @@ constexpr int PixelWeight(int pixelAlpha, int alpha) {
 }
 
 // The instruction sets the kernels are built for: the baseline, AVX2 (eight
-// pixels a step) and AVX-512F (sixteen). The best one that the processor
+// pixels a step) and AVX-512 F and BW (sixteen). The best one that the processor
 // runs is used from the start; tests may choose another one.
 enum class KernelSet { kBaseline, kAvx2, kAvx512 };
 bool KernelSetAvailable(KernelSet set);

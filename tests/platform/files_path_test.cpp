@@ -303,6 +303,20 @@ TEST_F(GameFolderAsDriveRoot, NamesTheWorkingDirectoryAsItIsNow) {
   EXPECT_EQ(std::filesystem::current_path(), folder.path());
 }
 
+// A game folder removed while the platform runs is entered no more, as the
+// platform's shut-down would, putting back the working directory of its
+// start.
+TEST_F(GamePathTest, ARemovedGameFolderIsNotEntered) {
+  std::filesystem::create_directory(folder.path() / "gone");
+  std::filesystem::current_path(folder.path() / "gone");
+  StartFileLayer();
+  std::filesystem::current_path(folder.path());
+  std::filesystem::remove(folder.path() / "gone");
+  EXPECT_EQ(SetCurrentDirectoryA("Z:\\"), 0);
+  EXPECT_EQ(std::filesystem::current_path(), folder.path());
+  StopFileLayer();
+}
+
 // Only a working directory far below the game folder is too long to name;
 // that is said on standard error, once for that folder.
 TEST_F(GameFolderAsDriveRoot, AWorkingDirectoryTooLongToNameIsSaidOnce) {
