@@ -81,9 +81,9 @@ void SwitchLog(bool on);
 // At the platform's start: the working directory becomes the root of the
 // Windows-form drive (GetCurrentDirectoryA reads "Z:\" there, and "Z:\..."
 // paths lie below it), held open, so that it stays the root wherever it is
-// renamed or moved to while the platform runs, and a write beyond the file-size limit fails as a
-// write instead of ending the process. At its shut-down: the file system's
-// root is the drive's root again.
+// renamed or moved to while the platform runs; and a write beyond the
+// file-size limit fails as a write instead of ending the process. At its
+// shut-down: the file system's root is the drive's root again.
 void StartFileLayer();
 void StopFileLayer();
 

@@ -97,6 +97,17 @@ std::optional<std::string> NameOfChild(int parent, const FolderId& child) {
   return std::nullopt;
 }
 
+// How many folders the working directory lies below `root`.
+std::optional<int> DepthBelow(const FolderId& root) {
+  int depth = 0;
+  const bool below = ClimbToDriveRoot(root, [&](int, const FolderId&) {
+    ++depth;
+    return true;
+  });
+  if (!below) return std::nullopt;
+  return depth;
+}
+
 // Below the file system's root the kernel names the working directory.
 std::optional<std::vector<std::string>> NamesFromTheFileSystemRoot() {
   const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), std::free);
@@ -127,20 +138,15 @@ void ReleaseDriveRoot() { SetRoot(RootAt(OpenFolder(AT_FDCWD, "/"), true)); }
 std::optional<int> WorkingDirectoryDepth() {
   const Root root = CopyOfRoot();
   if (!root.id) return std::nullopt;
-  int depth = 0;
-  const bool below = ClimbToDriveRoot(*root.id, [&](int, const FolderId&) {
-    ++depth;
-    return true;
-  });
-  if (!below) return std::nullopt;
-  return depth;
+  return DepthBelow(*root.id);
 }
 
 std::optional<std::vector<std::string>> WorkingDirectoryBelowDriveRoot() {
   const Root root = CopyOfRoot();
   if (root.fileSystemRoot) return NamesFromTheFileSystemRoot();
+  if (!root.id) return std::nullopt;
   // Names are looked for only once the root is known to lie above.
-  const std::optional<int> depth = WorkingDirectoryDepth();
+  const std::optional<int> depth = DepthBelow(*root.id);
   if (!depth) return std::nullopt;
   std::vector<std::string> names;
   if (*depth == 0) return names;

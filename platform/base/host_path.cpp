@@ -70,8 +70,9 @@ GamePath ParseGamePath(std::string_view sjisPath) {
 // when they are not there is each looked for in turn.
 HostPathLookup LookUpHostPath(const GamePath& path) {
   Route route = RouteOf(path);
-  if (route.names.empty()) return {std::move(route.root), route.start.empty() ? "." : route.start};
-  const int base = route.root ? route.root->get() : AT_FDCWD;
+  HostPathLookup found{std::move(route.root), route.start.empty() ? "." : route.start};
+  if (route.names.empty()) return found;
+  const int base = found.base();
   const std::string_view last = route.names.back();
   const auto folders = std::span(route.names).first(route.names.size() - 1);
   std::string folder = route.start;
@@ -84,7 +85,9 @@ HostPathLookup LookUpHostPath(const GamePath& path) {
     }
     entry = FindFolderEntry(base, folder, last);
   }
-  return {std::move(route.root), Join(folder, entry.name.value_or(std::string(last))), entry.listed && !entry.name};
+  found.path = Join(folder, entry.name.value_or(std::string(last)));
+  found.absent = entry.listed && !entry.name;
+  return found;
 }
 
 }  // namespace vardel

@@ -6,9 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -107,11 +105,6 @@ constexpr char kFromTheTitle[] =
     "click 380 450\nwait 1000\nclick 200 60\nwait 1500\n"
     "shot climb\nclose\n";
 
-std::string ReadBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool Opens(const char* path) {
   PlainFile* file = PlainFileOpen(path, 0, 1, 0);
   PlainFileClose(file);
@@ -182,7 +175,8 @@ TEST_P(MovedGameFolder, GoesOnPlayingInItsNewPlace) {
   EXPECT_EQ(moved.Boxes(), unmoved.Boxes());
   ASSERT_EQ(moved.frames.count("scene"), 1u);
   EXPECT_TRUE(moved.frames.at("scene") == unmoved.frames.at("scene")) << "the first scene as drawn unmoved";
-  EXPECT_EQ(ReadBytes(moving / move.game / "system/save1.sv").rfind("start.txt,", 0), 0u);
+  const std::string saved = scratch_.ReadFile("moving/" + std::string(move.game) + "/system/save1.sv");
+  EXPECT_EQ(saved.rfind("start.txt,", 0), 0u) << saved;
 }
 
 // A folder of the game that is a mount point, whose entry in its parent's
