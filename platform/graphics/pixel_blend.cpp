@@ -237,16 +237,6 @@ VARDEL_KERNEL_SET(avx2, [[gnu::target("avx2")]], Pixels)
 VARDEL_KERNEL_SET(avx512, [[gnu::target("avx512f,avx512bw")]], WidePixels)
 #undef VARDEL_KERNEL_SET
 
-bool Runs(KernelSet set) {
-  __builtin_cpu_init();
-  switch (set) {
-    case KernelSet::kBaseline: return true;
-    case KernelSet::kAvx2: return __builtin_cpu_supports("avx2");
-    case KernelSet::kAvx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  }
-  return false;
-}
-
 // In the order of KernelSet.
 constexpr const Kernels* kSets[] = {&baseline::kSet, &avx2::kSet, &avx512::kSet};
 
@@ -264,10 +254,18 @@ const Kernels& Chosen() {
 
 }  // namespace
 
-bool KernelSetAvailable(KernelSet set) { return Runs(set); }
+bool KernelSetAvailable(KernelSet set) {
+  __builtin_cpu_init();
+  switch (set) {
+    case KernelSet::kBaseline: return true;
+    case KernelSet::kAvx2: return __builtin_cpu_supports("avx2");
+    case KernelSet::kAvx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  }
+  return false;
+}
 
 void UseKernelSet(KernelSet set) {
-  if (Runs(set)) chosen = kSets[int(set)];
+  if (KernelSetAvailable(set)) chosen = kSets[int(set)];
 }
 
 void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int count) { Chosen().copy(dst, src, count); }
