@@ -53,14 +53,9 @@ void RegisterPairedRatio(const std::string& what, RatioGoal goal, std::function<
     std::vector<double> ratios, subjectTimes, baselineTimes;
     bool subjectFirst = true;
     for (auto _ : state) {
-      double subjectTime = 0, baselineTime = 0;
-      if (subjectFirst) {
-        subjectTime = BatchSeconds(subject, batch);
-        baselineTime = BatchSeconds(baseline, batch);
-      } else {
-        baselineTime = BatchSeconds(baseline, batch);
-        subjectTime = BatchSeconds(subject, batch);
-      }
+      double subjectTime = subjectFirst ? BatchSeconds(subject, batch) : 0;
+      const double baselineTime = BatchSeconds(baseline, batch);
+      if (!subjectFirst) subjectTime = BatchSeconds(subject, batch);
       subjectFirst = !subjectFirst;
       state.SetIterationTime(subjectTime + baselineTime);
       if (subjectTime > 0 && baselineTime > 0) {
